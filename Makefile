@@ -1,0 +1,54 @@
+# Two commands for a fresh Debian machine: `make run` and `make test`.
+BUILD   ?= build
+JOBS    ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps build run test test-sanitize fuzz bench art clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Zarvo reads its device pictures from the working directory, so it runs inside art/.
+# Without a display it starts on a virtual one instead of failing with a toolkit error.
+run: build
+	@cd art && if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
+		../$(BUILD)/app/Zarvo; \
+	else \
+		echo "No display found (DISPLAY is not set): starting Zarvo on a virtual display with xvfb-run."; \
+		xvfb-run -a -s "-screen 0 1280x1024x24" ../$(BUILD)/app/Zarvo; \
+	fi
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Unit and widget tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	cmake -S . -B build-sanitize -DZARVO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+	cmake --build build-sanitize -j $(JOBS)
+	cd build-sanitize && ctest --output-on-failure -L 'unit|widget'
+
+# Each fuzz target for FUZZ_SECONDS (default 60) from the seed corpus.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@ZARVO_FUZZ=1 scripts/install-deps.sh
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZARVO_FUZZ=ON -DZARVO_WITH_QT=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-fuzz -j $(JOBS)
+	scripts/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# Redraws every picture in art/ (the results are committed; a build does not need this).
+art: build
+	$(BUILD)/tools/artgen/artgen art
+
+clean:
+	rm -rf $(BUILD) build-sanitize build-fuzz

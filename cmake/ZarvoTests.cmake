@@ -1,0 +1,12 @@
+# zarvo_add_test(NAME <name> LABEL <unit|widget|e2e> SOURCES <files...> LIBS <targets...>)
+# Builds one GoogleTest binary, links it with the given libraries and registers it with CTest.
+function(zarvo_add_test)
+  cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  set_tests_properties(${T_NAME} PROPERTIES LABELS ${T_LABEL})
+  if(T_LABEL STREQUAL "widget")
+    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+endfunction()

@@ -1,0 +1,2 @@
+// (to be written)
+#include "platform/graphics/bmp_writer.h"

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace graphics {
+
+// Every failure of the graphics layer is an Error whose message is the text shown to the user.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The user-facing texts, kept in one place so readers, writers and tests agree on them.
+namespace messages {
+inline constexpr const char* kStreamRead = "Stream read error";
+inline constexpr const char* kStreamWrite = "Stream write error";
+inline constexpr const char* kInvalidBitmap = "Bitmap image is not valid";
+inline constexpr const char* kOutOfResources = "Out of system resources";
+
+[[nodiscard]] inline std::string cannot_open(const std::string& name) { return "Cannot open file " + name; }
+[[nodiscard]] inline std::string cannot_create(const std::string& name) { return "Cannot create file " + name; }
+[[nodiscard]] inline std::string unknown_extension(const std::string& ext) {
+    return "Unknown picture file extension (." + ext + ")";
+}
+}  // namespace messages
+
+}  // namespace graphics

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace graphics {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens a file for reading; throws Error("Cannot open file <path>") when it cannot.
+[[nodiscard]] UniqueFile open_for_reading(const std::string& path);
+
+// Replaces (or creates) `path` with `bytes` so that a failure never leaves a partial file and
+// never harms a file already standing under that name: the bytes go into a new temporary file
+// in the same folder, which is flushed to disk and then renamed over the target.
+// Throws Error("Cannot create file <path>") when the file cannot be created and
+// Error("Stream write error") when writing or flushing fails; the temporary file is removed.
+void write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace graphics

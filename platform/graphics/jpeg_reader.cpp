@@ -1,0 +1,2 @@
+// (to be written)
+#include "platform/graphics/jpeg_reader.h"
