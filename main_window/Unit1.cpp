@@ -1,0 +1,371 @@
+#include "main_window/Unit1.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <algorithm>
+
+#include "device_profiles/device_profiles.h"
+#include "main_window/builtin_pictures.h"
+#include "main_window/workspace_geometry.h"
+#include "platform/forms/access_keys.h"
+#include "platform/forms/report.h"
+#include "platform/graphics/bmp_reader.h"
+#include "platform/graphics/bmp_writer.h"
+#include "platform/graphics/errors.h"
+#include "platform/graphics/file_io.h"
+#include "platform/graphics/jpeg_writer.h"
+#include "platform/graphics/picture_loader.h"
+#include "platform/graphics/pixel_ops.h"
+
+#include "about_window/Unit2.h"
+
+using device_profiles::DeviceProfile;
+using device_profiles::profile_for;
+
+TWorkspaceState WorkspaceState;
+std::unique_ptr<graphics::Bitmap> SkinT5;
+std::unique_ptr<graphics::Bitmap> SkinT5Rotated;
+std::unique_ptr<graphics::Bitmap> SkinTreo650;
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr int kClientWidth = 573;
+constexpr int kClientHeight = 515;
+constexpr int kStartZoomPosition = 10;
+
+[[nodiscard]] const DeviceProfile& current_profile() { return profile_for(WorkspaceState.DeviceMode); }
+
+[[nodiscard]] const graphics::Bitmap& skin(device_profiles::Skin which) {
+    static const graphics::Bitmap none;
+    const std::unique_ptr<graphics::Bitmap>* bitmap = &SkinT5;
+    if (which == device_profiles::Skin::T5Rotated) bitmap = &SkinT5Rotated;
+    if (which == device_profiles::Skin::Treo650) bitmap = &SkinTreo650;
+    return *bitmap ? **bitmap : none;
+}
+
+void release_skins() {
+    SkinT5.reset();
+    SkinT5Rotated.reset();
+    SkinTreo650.reset();
+}
+
+// File names go to the C library in the system's file name encoding.
+[[nodiscard]] std::string native_path(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    ui.setupUi(this);
+
+    QFont designed_font = font();
+    designed_font.setPixelSize(11);
+    setFont(designed_font);
+    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    move(262, 113);
+
+    ui.Image1->set_picture(builtin_pictures::startup_device());
+    ui.Image4->set_picture(builtin_pictures::bezel_portrait());
+    ui.Image5->set_picture(builtin_pictures::bezel_landscape());
+    ui.Image5->setVisible(false);
+    ui.Shape1->setVisible(false);
+    ui.BitBtn1->setIcon(QPixmap::fromImage(forms::to_qimage(builtin_pictures::rotate_glyph())));
+    ui.BitBtn1->setIconSize(QSize(ui.BitBtn1->width() - 4, ui.BitBtn1->height() - 4));
+    ui.BitBtn1->setFocusPolicy(Qt::TabFocus);
+    ui.ScrollBar1->SetPosition(kStartZoomPosition);
+    ui.StatusBar1->set_panel_widths({50, 50});
+    forms::assign_access_keys(ui.MainMenu1);
+
+    OpenPictureDialog1.Filter = graphics::kPictureFilter;
+    SavePictureDialog1.Filter = graphics::kPictureFilter;
+
+    connect_handlers();
+
+    SkinT5 = std::make_unique<graphics::Bitmap>();
+    SkinT5Rotated = std::make_unique<graphics::Bitmap>();
+    SkinTreo650 = std::make_unique<graphics::Bitmap>();
+    *SkinT5 = graphics::read_bmp_file("t5.bmp");
+    *SkinT5Rotated = graphics::read_bmp_file("t5_ro.bmp");
+    *SkinTreo650 = graphics::read_bmp_file("Treo650.bmp");
+
+    forms::guarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::connect_handlers() {
+    auto on = [this](QAction* action, void (TForm1::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, handler] { forms::guarded([&] { (this->*handler)(); }); });
+    };
+    on(ui.Open1, &TForm1::Open1Click);
+    on(ui.Save1, &TForm1::Save1Click);
+    on(ui.Exit1, &TForm1::Exit1Click);
+    on(ui.T5TX1, &TForm1::T5TX1Click);
+    on(ui.N320x3201, &TForm1::N320x3201Click);
+    on(ui.N3202401, &TForm1::N3202401Click);
+    on(ui.About1, &TForm1::About1Click);
+    connect(ui.BitBtn1, &QPushButton::clicked, this, [this] { forms::guarded([this] { BitBtn1Click(); }); });
+
+    ui.ScrollBar1->OnChange = [this] { ScrollBar1Change(); };
+    ui.Shape1->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { Shape1MouseDown(b, x, y); };
+    ui.Shape1->OnMouseMove = [this](int x, int y) { Shape1MouseMove(x, y); };
+    ui.Shape1->OnMouseUp = [this](Qt::MouseButton b, int x, int y) { Shape1MouseUp(b, x, y); };
+
+    // The idle update runs whenever the event loop runs out of work, but not under a modal dialog.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+        if (isVisible() && isEnabled() && QApplication::activeModalWidget() == nullptr) {
+            forms::guarded([this] { UpdateActions(); });
+        }
+    });
+}
+
+// ---- Start-up and shutdown -------------------------------------------------------------------
+
+void TForm1::FormCreate() { InitShowArea(); }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    forms::guarded([this] { FormClose(); });
+    event->accept();
+}
+
+void TForm1::FormClose() {
+    release_skins();
+    QCoreApplication::exit(0);
+}
+
+void TForm1::Exit1Click() {
+    release_skins();
+    QCoreApplication::exit(0);
+}
+
+void TForm1::About1Click() {
+    if (!Form2) return;
+    Form2->show();
+    Form2->raise();
+    Form2->activateWindow();
+}
+
+// ---- Opening a picture and fitting the view --------------------------------------------------
+
+void TForm1::Open1Click() {
+    if (!OpenPictureDialog1.Execute()) return;
+    InitShowArea();
+
+    graphics::Bitmap picture =
+        graphics::load_picture(native_path(OpenPictureDialog1.FileName), OpenPictureDialog1.FilterIndex);
+    if (picture.empty()) throw graphics::Error("The picture is empty: it has no pixels");
+    const int width = picture.width();
+    const int height = picture.height();
+    ui.Image3->set_picture(std::move(picture));
+
+    WorkspaceState.PictureLoaded = true;
+    WorkspaceState.PictureHeight = height;
+    WorkspaceState.PictureWidth = width;
+    Set_Show_Image(WorkspaceState.PictureWidth, WorkspaceState.PictureHeight);
+    set_zoom_max(ZoomOut_Max());
+    Crop1Click();
+    Image_Crop_And_Paste();
+}
+
+void TForm1::InitShowArea() {
+    WorkspaceState.FrameShown = false;
+    ui.Shape1->setVisible(false);
+    ui.Shape1->move(0, 0);
+    ui.Image3->setGeometry(0, 0, workspace::kPreviewAreaWidth, workspace::kPreviewAreaHeight);
+    ui.ScrollBar1->SetPosition(kStartZoomPosition);
+    InitFrame();
+}
+
+float TForm1::Get_Scale(int numerator, int denominator) const { return workspace::scale_of(numerator, denominator); }
+
+void TForm1::Set_Show_Image(int width, int height) {
+    const workspace::ViewFit fit = workspace::fit_picture(width, height);
+    WorkspaceState.Scale = fit.scale;
+    ui.Image3->setGeometry(fit.left, fit.top, fit.width, fit.height);
+}
+
+// ---- The crop frame --------------------------------------------------------------------------
+
+void TForm1::InitFrame() {
+    WorkspaceState.CropWidth = current_profile().InitialCropWidth();
+    WorkspaceState.CropHeight = current_profile().InitialCropHeight();
+}
+
+int TForm1::ZoomOut_Max() const {
+    return device_profiles::zoom_out_max(current_profile(), WorkspaceState.PictureWidth, WorkspaceState.PictureHeight);
+}
+
+// Sets the zoom bar's maximum, then keeps bar and crop in agreement: the bar stands at ten
+// steps, or at the maximum where that is lower, and the crop is that many steps.
+void TForm1::set_zoom_max(int max) {
+    ui.ScrollBar1->SetMax(max);
+    ui.ScrollBar1->SetPosition(std::min(kStartZoomPosition, max));
+    if (!WorkspaceState.PictureLoaded) return;
+    const int steps = ui.ScrollBar1->Position();
+    const int width = steps * current_profile().ZoomStepWidth;
+    const int height = steps * current_profile().ZoomStepHeight;
+    if (width != WorkspaceState.CropWidth || height != WorkspaceState.CropHeight) {
+        WorkspaceState.CropWidth = width;
+        WorkspaceState.CropHeight = height;
+        size_frame_to_crop();
+    }
+}
+
+void TForm1::size_frame_to_crop() {
+    ui.Shape1->resize(workspace::frame_extent(WorkspaceState.CropWidth, WorkspaceState.Scale),
+                      workspace::frame_extent(WorkspaceState.CropHeight, WorkspaceState.Scale));
+}
+
+void TForm1::Crop1Click() {
+    if (!WorkspaceState.PictureLoaded || WorkspaceState.FrameShown) return;
+    ui.Shape1->setVisible(true);
+    ui.Shape1->move(ui.Image3->pos());
+    size_frame_to_crop();
+    WorkspaceState.FrameShown = true;
+}
+
+void TForm1::ScrollBar1Change() {
+    if (!WorkspaceState.PictureLoaded) return;
+    const int position = ui.ScrollBar1->Position();
+    const int width = position * current_profile().ZoomStepWidth;
+    const int height = position * current_profile().ZoomStepHeight;
+    if (height > WorkspaceState.PictureHeight || width > WorkspaceState.PictureWidth) return;
+    WorkspaceState.CropHeight = height;
+    WorkspaceState.CropWidth = width;
+    size_frame_to_crop();  // grows or shrinks from its top-left corner
+    if (WorkspaceState.FrameShown) Image_Crop_And_Paste();
+}
+
+void TForm1::Shape1MouseDown(Qt::MouseButton, int X, int Y) {
+    WorkspaceState.MouseIsDown = true;
+    WorkspaceState.DownX = X;
+    WorkspaceState.DownY = Y;
+}
+
+void TForm1::Shape1MouseUp(Qt::MouseButton, int, int) { WorkspaceState.MouseIsDown = false; }
+
+void TForm1::Shape1MouseMove(int X, int Y) {
+    if (!WorkspaceState.MouseIsDown) return;
+    Set_Rect_Frame_Position(X, Y);
+    Image_Crop_And_Paste();
+    const QPoint corner = crop_corner();
+    Update_Status_Bar_Info(corner.x(), corner.y());
+}
+
+// X, Y: the pointer in frame pixels; the frame keeps the grip point under it within the view.
+void TForm1::Set_Rect_Frame_Position(int X, int Y) {
+    const QRect view = ui.Image3->geometry();
+    QWidget& frame = *ui.Shape1;
+    const int left = workspace::place_frame(frame.x() + (X - WorkspaceState.DownX), view.x(), view.width(), frame.width());
+    const int top = workspace::place_frame(frame.y() + (Y - WorkspaceState.DownY), view.y(), view.height(), frame.height());
+    frame.move(left, top);
+}
+
+void TForm1::Update_Status_Bar_Info(int x, int y) {
+    ui.StatusBar1->set_panel_text(0, QStringLiteral("X=%1").arg(x));
+    ui.StatusBar1->set_panel_text(1, QStringLiteral("Y=%1").arg(y));
+}
+
+// The crop's top-left corner in picture pixels, from the frame's offset on the view.
+QPoint TForm1::crop_corner() const {
+    const QPoint offset = ui.Shape1->pos() - ui.Image3->pos();
+    return {workspace::crop_start(offset.x(), WorkspaceState.Scale, WorkspaceState.CropWidth, WorkspaceState.PictureWidth),
+            workspace::crop_start(offset.y(), WorkspaceState.Scale, WorkspaceState.CropHeight,
+                                  WorkspaceState.PictureHeight)};
+}
+
+// ---- Rendering the wallpaper -----------------------------------------------------------------
+
+void TForm1::Image_Crop_And_Paste() {
+    const DeviceProfile& profile = current_profile();
+    const QPoint corner = crop_corner();
+    ui.Image2->set_picture(graphics::render_crop(ui.Image3->picture(),
+                                                 {corner.x(), corner.y(), WorkspaceState.CropWidth, WorkspaceState.CropHeight},
+                                                 profile.OutputWidth, profile.OutputHeight));
+}
+
+// ---- Saving ----------------------------------------------------------------------------------
+
+QString TForm1::CheckExtnedFileName(const QString& FileName, int FilterIndex) {
+    QString extension;
+    switch (FilterIndex) {
+    case 1: extension = QStringLiteral(".jpg"); break;
+    case 2: extension = QStringLiteral(".jpeg"); break;
+    case 3: extension = QStringLiteral(".bmp"); break;
+    default: return FileName;
+    }
+    if (FileName.endsWith(extension, Qt::CaseSensitive)) return FileName;
+    return FileName + extension;
+}
+
+void TForm1::Save1Click() {
+    if (!SavePictureDialog1.Execute()) return;
+    const int filter_index = SavePictureDialog1.FilterIndex;
+    if (filter_index != 1 && filter_index != 2 && filter_index != 3) return;
+
+    SavePictureDialog1.FileName = CheckExtnedFileName(SavePictureDialog1.FileName, filter_index);
+    const graphics::Bitmap& wallpaper = ui.Image2->picture();
+    const std::vector<std::uint8_t> bytes =
+        filter_index == 3 ? graphics::encode_bmp(wallpaper) : graphics::encode_jpeg(wallpaper, 90);
+    graphics::write_file_atomically(native_path(SavePictureDialog1.FileName), bytes);
+}
+
+void TForm1::UpdateActions() { ui.Save1->setEnabled(!ui.Image2->picture().empty()); }
+
+// ---- Devices and the T5/TX orientation -------------------------------------------------------
+
+void TForm1::T5TX1Click() { select_device(0); }
+void TForm1::N320x3201Click() { select_device(1); }
+void TForm1::N3202401Click() { select_device(2); }
+
+void TForm1::BitBtn1Click() {
+    if (WorkspaceState.DeviceMode != 0) return;
+    WorkspaceState.Portrait = !WorkspaceState.Portrait;
+    apply_arrangement();
+    restart_crop();
+}
+
+void TForm1::select_device(std::uint8_t device_mode) {
+    WorkspaceState.DeviceMode = device_mode;
+    WorkspaceState.Portrait = true;
+    apply_arrangement();
+    ui.BitBtn1->setEnabled(current_profile().Rotatable);
+    restart_crop();
+}
+
+void TForm1::apply_arrangement() {
+    const device_profiles::DeviceLayout& layout =
+        device_profiles::layout_for(WorkspaceState.DeviceMode, WorkspaceState.Portrait);
+    set_outer_size(layout.WindowWidth, layout.WindowHeight);
+    ui.Panel2->move(layout.Panel2Left, ui.Panel2->y());
+    ui.Panel1->resize(layout.DeviceViewWidth, layout.DeviceViewHeight);
+    ui.Image2->setGeometry(layout.PreviewLeft, layout.PreviewTop, layout.PreviewWidth, layout.PreviewHeight);
+    ui.Image2->setStretch(true);
+    ui.Image1->set_picture(skin(layout.DeviceSkin));
+    ui.Image1->resize(layout.DevicePictureWidth, layout.DevicePictureHeight);
+    ui.Image4->setVisible(layout.PortraitBezelVisible);
+    ui.Image5->setVisible(layout.LandscapeBezelVisible);
+}
+
+// The crop starts again: ten zoom steps (within what the picture allows) at the view's corner.
+void TForm1::restart_crop() {
+    InitFrame();
+    ui.ScrollBar1->SetPosition(kStartZoomPosition);
+    set_zoom_max(ZoomOut_Max());
+    WorkspaceState.FrameShown = false;
+    Crop1Click();
+    Image_Crop_And_Paste();
+}
+
+QSize TForm1::outer_size() const {
+    const QRect frame = frameGeometry();
+    return frame.isValid() ? frame.size() : size();
+}
+
+void TForm1::set_outer_size(int width, int height) {
+    // Without a window manager the frame geometry is the widget itself.
+    const QSize decoration = outer_size() - size();
+    setFixedSize(width - decoration.width(), height - decoration.height());
+}

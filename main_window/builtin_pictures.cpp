@@ -1,0 +1,39 @@
+#include "main_window/builtin_pictures.h"
+
+#include <QFile>
+#include <span>
+
+#include "platform/graphics/bmp_reader.h"
+#include "platform/graphics/errors.h"
+#include "platform/graphics/jpeg_reader.h"
+
+// The pictures live in a static library, so their resource must be registered by hand.
+static void register_art_resource() { Q_INIT_RESOURCE(art); }
+
+namespace builtin_pictures {
+
+namespace {
+QByteArray resource(const char* name) {
+    static const bool registered = (register_art_resource(), true);
+    (void)registered;
+    QFile file(QStringLiteral(":/art/") + QString::fromLatin1(name));
+    if (!file.open(QIODevice::ReadOnly)) throw graphics::Error(graphics::messages::cannot_open(name));
+    return file.readAll();
+}
+
+std::span<const std::uint8_t> bytes(const QByteArray& data) {
+    return {reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())};
+}
+
+graphics::Bitmap jpeg(const char* name) { return graphics::decode_jpeg(bytes(resource(name))); }
+graphics::Bitmap bmp(const char* name) { return graphics::decode_bmp(bytes(resource(name))); }
+}  // namespace
+
+graphics::Bitmap startup_device() { return jpeg("startup_device.jpg"); }
+graphics::Bitmap bezel_portrait() { return bmp("bezel_portrait.bmp"); }
+graphics::Bitmap bezel_landscape() { return bmp("bezel_landscape.bmp"); }
+graphics::Bitmap rotate_glyph() { return bmp("rotate.bmp"); }
+graphics::Bitmap program_icon() { return bmp("zarvo_icon.bmp"); }
+graphics::Bitmap about_picture() { return jpeg("about.jpg"); }
+
+}  // namespace builtin_pictures

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/graphics/bitmap.h"
+
+// The pictures compiled into the program (art/art.qrc), decoded by our own readers.
+namespace builtin_pictures {
+
+[[nodiscard]] graphics::Bitmap startup_device();   // JPEG 332 x 496
+[[nodiscard]] graphics::Bitmap bezel_portrait();   // BMP 63 x 496
+[[nodiscard]] graphics::Bitmap bezel_landscape();  // BMP 496 x 63
+[[nodiscard]] graphics::Bitmap rotate_glyph();     // BMP 29 x 21
+[[nodiscard]] graphics::Bitmap program_icon();     // BMP 32 x 32, 16 colours
+[[nodiscard]] graphics::Bitmap about_picture();    // JPEG 336 x 225
+
+}  // namespace builtin_pictures

@@ -1,0 +1,67 @@
+#include "platform/forms/image_control.h"
+
+#include <QPainter>
+
+#include "platform/graphics/pixel_ops.h"
+
+namespace forms {
+
+ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {}
+
+void ImageControl::set_picture(graphics::Bitmap picture) {
+    picture_ = std::move(picture);
+    invalidate();
+}
+
+void ImageControl::setStretch(bool stretch) {
+    if (stretch_ == stretch) return;
+    stretch_ = stretch;
+    invalidate();
+}
+
+void ImageControl::invalidate() {
+    display_valid_ = false;
+    display_image_ = QImage();
+    display_ = graphics::Bitmap();
+    update();
+}
+
+void ImageControl::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (stretch_) invalidate();
+}
+
+const QImage& ImageControl::painted_image() {
+    if (!display_valid_) {
+        display_valid_ = true;
+        if (!picture_.empty()) {
+            const int w = stretch_ ? width() : picture_.width();
+            const int h = stretch_ ? height() : picture_.height();
+            if (w > 0 && h > 0) {
+                display_ = graphics::stretch_to_display(picture_, w, h);
+                display_image_ = QImage(display_.row(0), w, h, static_cast<qsizetype>(display_.stride()),
+                                        QImage::Format_RGB32);
+            }
+        }
+    }
+    return display_image_;
+}
+
+void ImageControl::paintEvent(QPaintEvent*) {
+    const QImage& image = painted_image();
+    if (image.isNull()) return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, image);
+}
+
+}  // namespace forms
+
+namespace forms {
+QImage to_qimage(const graphics::Bitmap& bitmap) {
+    if (bitmap.empty()) return {};
+    graphics::Bitmap display = graphics::stretch_to_display(bitmap, bitmap.width(), bitmap.height());
+    return QImage(display.row(0), display.width(), display.height(), static_cast<qsizetype>(display.stride()),
+                  QImage::Format_RGB32)
+        .copy();
+}
+}  // namespace forms

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "platform/graphics/bitmap.h"
+
+namespace forms {
+
+// Shows one picture: at its natural size from the top-left corner, or stretched to the control
+// by nearest pixel. The picture is kept at full resolution; what is painted comes from a copy
+// made once for the control's current size, so repaints never rescale the full picture.
+// An empty picture paints nothing and lets the parent show through.
+class ImageControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageControl(QWidget* parent = nullptr);
+
+    void set_picture(graphics::Bitmap picture);
+    [[nodiscard]] const graphics::Bitmap& picture() const { return picture_; }
+
+    void setStretch(bool stretch);
+    [[nodiscard]] bool stretch() const { return stretch_; }
+
+    // The pixels as painted at the current size (for tests): null when nothing is painted.
+    [[nodiscard]] const QImage& painted_image();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void invalidate();
+
+    graphics::Bitmap picture_;
+    bool stretch_ = false;
+    graphics::Bitmap display_;  // the picture in the display format at the size painted
+    QImage display_image_;      // wraps display_'s pixels
+    bool display_valid_ = false;
+};
+
+}  // namespace forms
+
+namespace forms {
+// A deep copy of a bitmap as a QImage (RGB32), e.g. for icons and button glyphs.
+[[nodiscard]] QImage to_qimage(const graphics::Bitmap& bitmap);
+}  // namespace forms

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+namespace forms {
+
+// The picture open and save dialogs: a file dialog with a pane beside the file list that
+// previews the selected picture and gives its size. The dialog remembers the last confirmed
+// file name and filter for the rest of the run. Tests answer it with a script instead of a
+// window, so every handler that uses one runs offscreen.
+class PictureDialog {
+public:
+    enum class Kind { Open, Save };
+
+    struct Answer {
+        QString file_name;
+        int filter_index = 1;
+    };
+    // Returns the user's answer, or nothing for Cancel.
+    using Script = std::function<std::optional<Answer>(const PictureDialog&)>;
+
+    PictureDialog(Kind kind, QWidget* owner) : kind_(kind), owner_(owner) {}
+
+    // "Description (*.ext)|*.ext|..." pairs; FilterIndex counts them from 1.
+    QString Filter;
+    int FilterIndex = 1;
+    QString FileName;
+
+    // Shows the dialog modally; true when the user confirmed (FileName and FilterIndex updated).
+    [[nodiscard]] bool Execute();
+
+    [[nodiscard]] Kind kind() const { return kind_; }
+    [[nodiscard]] QStringList filter_descriptions() const;
+
+    // While a script is set, Execute asks it instead of showing a window.
+    static void set_script(Script script);
+
+private:
+    Kind kind_;
+    QWidget* owner_;
+};
+
+}  // namespace forms

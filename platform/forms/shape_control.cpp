@@ -1,0 +1,39 @@
+#include "platform/forms/shape_control.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/forms/report.h"
+
+namespace forms {
+
+ShapeControl::ShapeControl(QWidget* parent) : QWidget(parent) { setCursor(Qt::PointingHandCursor); }
+
+void ShapeControl::set_brush_color(QColor color) {
+    brush_color_ = color;
+    update();
+}
+
+void ShapeControl::paintEvent(QPaintEvent*) {
+    if (width() < 2 || height() < 2) return;
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+    painter.fillRect(0, 0, width() - 1, height() - 1, brush_color_);
+}
+
+void ShapeControl::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (OnMouseDown) guarded([&] { OnMouseDown(event->button(), p.x(), p.y()); });
+}
+
+void ShapeControl::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (OnMouseMove) guarded([&] { OnMouseMove(p.x(), p.y()); });
+}
+
+void ShapeControl::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (OnMouseUp) guarded([&] { OnMouseUp(event->button(), p.x(), p.y()); });
+}
+
+}  // namespace forms

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+#include <functional>
+
+namespace forms {
+
+// A filled rectangle without outline, merged into what lies beneath it: each pixel becomes the
+// bitwise OR of its colour and the brush colour (so a blue brush tints). As a rectangle without
+// pen, the fill covers width-1 x height-1 pixels; the last column and row stay untouched.
+// Mouse positions are reported relative to the control's current top-left corner; after a
+// press the control keeps receiving moves and the release wherever the pointer goes.
+class ShapeControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit ShapeControl(QWidget* parent = nullptr);
+
+    void set_brush_color(QColor color);
+
+    std::function<void(Qt::MouseButton, int x, int y)> OnMouseDown;
+    std::function<void(int x, int y)> OnMouseMove;
+    std::function<void(Qt::MouseButton, int x, int y)> OnMouseUp;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QColor brush_color_ = Qt::blue;
+};
+
+}  // namespace forms

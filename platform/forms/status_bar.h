@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QWidget>
+#include <vector>
+
+namespace forms {
+
+// A status bar of lowered, left-aligned text panels; the last panel takes the remaining width.
+// It keeps itself docked along its parent's bottom edge.
+class StatusBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusBar(QWidget* parent = nullptr);
+
+    // One panel per width; the last width only matters as a minimum.
+    void set_panel_widths(const std::vector<int>& widths);
+    void set_panel_text(int panel, const QString& text);
+    [[nodiscard]] QString panel_text(int panel) const;
+    [[nodiscard]] int panel_count() const { return static_cast<int>(panels_.size()); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void dock_to_parent_bottom();
+    void lay_out_panels();
+
+    std::vector<int> widths_;
+    std::vector<QLabel*> panels_;
+};
+
+}  // namespace forms

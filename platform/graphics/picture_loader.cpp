@@ -1,0 +1,37 @@
+#include "platform/graphics/picture_loader.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/graphics/bmp_reader.h"
+#include "platform/graphics/errors.h"
+#include "platform/graphics/jpeg_reader.h"
+
+namespace graphics {
+
+std::string file_extension(const std::string& path) {
+    const std::size_t name_start = path.find_last_of('/') + 1;  // npos + 1 == 0
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot < name_start) return {};
+    return path.substr(dot + 1);
+}
+
+Bitmap load_picture_by_extension(const std::string& path) {
+    const std::string ext = file_extension(path);
+    std::string lower = ext;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+
+    if (lower == "bmp") return read_bmp_file(path);
+    if (lower == "jpg" || lower == "jpeg") return read_jpeg_file(path);
+    if (lower == "ico" || lower == "wmf" || lower == "emf") {
+        throw Error("Icons and metafiles cannot be used as a wallpaper source (." + ext + ")");
+    }
+    throw Error(messages::unknown_extension(ext));
+}
+
+Bitmap load_picture(const std::string& path, int filter_index) {
+    if (filter_index == 1 || filter_index == 2) return read_jpeg_file(path);
+    return load_picture_by_extension(path);
+}
+
+}  // namespace graphics

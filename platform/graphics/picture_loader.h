@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "platform/graphics/bitmap.h"
+
+namespace graphics {
+
+// The picture file types offered by the open and save dialogs, by 1-based filter index.
+inline constexpr const char* kPictureFilter =
+    "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp";
+
+// The extension of a path's file name without its dot ("" when it has none).
+[[nodiscard]] std::string file_extension(const std::string& path);
+
+// Loads a picture by its file name's extension, case ignored: "bmp" as a Windows bitmap,
+// "jpg"/"jpeg" as JPEG. Icons and metafiles are refused; any other extension gives
+// "Unknown picture file extension (.ext)".
+[[nodiscard]] Bitmap load_picture_by_extension(const std::string& path);
+
+// Loads the file chosen in an open dialog: filter index 1 or 2 reads JPEG whatever the name,
+// any other index goes by the extension.
+[[nodiscard]] Bitmap load_picture(const std::string& path, int filter_index);
+
+}  // namespace graphics

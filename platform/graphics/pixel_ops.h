@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/graphics/bitmap.h"
+
+namespace graphics {
+
+// A rectangle in picture pixels; it may reach outside the picture or lie wholly outside it.
+struct SourceRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Renders `source` of `picture` into a new display-format bitmap (32 bpp, kMasks888) of
+// out_width x out_height by nearest pixel: output column x reads source column
+// source.left + x * source.width / out_width (rows likewise), so whole rows and columns are
+// repeated or dropped. Pixels outside the picture, and everything when the source rectangle is
+// empty, come out white. Any picture format is read; nothing of the picture is copied first, so
+// the cost depends on the output size only.
+[[nodiscard]] Bitmap render_crop(const Bitmap& picture, SourceRect source, int out_width, int out_height);
+
+// The whole picture reduced or enlarged to width x height by the same nearest-pixel rule.
+[[nodiscard]] inline Bitmap stretch_to_display(const Bitmap& picture, int width, int height) {
+    return render_crop(picture, {0, 0, picture.width(), picture.height()}, width, height);
+}
+
+}  // namespace graphics
