@@ -2,11 +2,19 @@
 # Builds one GoogleTest binary, links it with the given libraries and registers it with CTest.
 function(zarvo_add_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  if(T_LABEL STREQUAL "widget")
+    # Widget tests bring their own main, which creates the QApplication.
+    add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/widget/qt_test_main.cpp)
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest Qt6::Test)
+  else()
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  endif()
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES LABELS ${T_LABEL})
   if(T_LABEL STREQUAL "widget")
-    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    # Offscreen, inside art/ where the device pictures are read from.
+    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/art)
   endif()
 endfunction()

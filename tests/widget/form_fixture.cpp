@@ -1,0 +1,61 @@
+#include "form_fixture.h"
+
+#include <QFile>
+
+#include "platform/graphics/bmp_writer.h"
+#include "platform/graphics/file_io.h"
+#include "platform/graphics/jpeg_writer.h"
+
+void FormTest::SetUp() {
+    WorkspaceState = TWorkspaceState{};
+    forms::set_report_handler([this](const std::string& text, const std::string&) { reports.push_back(text); });
+    forms::PictureDialog::set_script([this](const forms::PictureDialog&) -> std::optional<forms::PictureDialog::Answer> {
+        if (answers_.empty()) return std::nullopt;
+        auto next = answers_.front();
+        answers_.erase(answers_.begin());
+        return next;
+    });
+    form = std::make_unique<TForm1>();
+}
+
+void FormTest::TearDown() {
+    form.reset();
+    forms::PictureDialog::set_script(nullptr);
+    forms::set_report_handler(nullptr);
+}
+
+void FormTest::answer(const QString& file_name, int filter_index) {
+    answers_.push_back(forms::PictureDialog::Answer{file_name, filter_index});
+}
+
+void FormTest::cancel_next() { answers_.push_back(std::nullopt); }
+
+void FormTest::open(const QString& file_name, int filter_index) {
+    answer(file_name, filter_index);
+    forms::guarded([this] { form->Open1Click(); });
+}
+
+graphics::Bitmap FormTest::patterned(int width, int height) {
+    graphics::Bitmap bitmap(width, height, 24);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = bitmap.row(y);
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = static_cast<std::uint8_t>(x * 7 + y);
+            row[3 * x + 1] = static_cast<std::uint8_t>(y * 3);
+            row[3 * x + 2] = static_cast<std::uint8_t>(x);
+        }
+    }
+    return bitmap;
+}
+
+QString FormTest::write_bmp(const QString& name, int width, int height) {
+    const QString path = folder.filePath(name);
+    graphics::write_file_atomically(path.toStdString(), graphics::encode_bmp(patterned(width, height)));
+    return path;
+}
+
+QString FormTest::write_jpeg(const QString& name, int width, int height) {
+    const QString path = folder.filePath(name);
+    graphics::write_file_atomically(path.toStdString(), graphics::encode_jpeg(patterned(width, height), 95));
+    return path;
+}

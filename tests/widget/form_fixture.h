@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "main_window/Unit1.h"
+#include "platform/forms/picture_dialog.h"
+#include "platform/forms/report.h"
+#include "platform/graphics/bitmap.h"
+
+// A fresh main window per test, built offscreen from the device pictures in the working
+// directory, with reports collected instead of shown and dialogs answered by script.
+class FormTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The next dialog answers: each Execute takes the first; nothing means Cancel.
+    void answer(const QString& file_name, int filter_index);
+    void cancel_next();
+
+    // Opens a picture file through the open dialog, as File > Open would.
+    void open(const QString& file_name, int filter_index);
+
+    // Writes a 24-bit BMP (or a JPEG) of the given size whose pixels follow their place.
+    QString write_bmp(const QString& name, int width, int height);
+    QString write_jpeg(const QString& name, int width, int height);
+    [[nodiscard]] static graphics::Bitmap patterned(int width, int height);
+
+    std::unique_ptr<TForm1> form;
+    std::vector<std::string> reports;
+    QTemporaryDir folder;
+
+private:
+    std::vector<std::optional<forms::PictureDialog::Answer>> answers_;
+};

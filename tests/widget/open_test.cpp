@@ -1,0 +1,129 @@
+#include <QFile>
+
+#include "form_fixture.h"
+
+struct OpenCase {
+    const char* name;
+    int width, height;
+    bool jpeg;
+    QRect view;
+    int zoom_max;
+    QSize frame;
+};
+
+class OpenPicture : public FormTest, public testing::WithParamInterface<OpenCase> {};
+
+TEST_P(OpenPicture, FitsTheViewAndShowsTheFrame) {
+    const OpenCase& c = GetParam();
+    const QString path = c.jpeg ? write_jpeg("photo.jpg", c.width, c.height) : write_bmp("photo.bmp", c.width, c.height);
+    open(path, c.jpeg ? 1 : 3);
+    ASSERT_TRUE(reports.empty()) << reports.front();
+    EXPECT_TRUE(WorkspaceState.PictureLoaded);
+    EXPECT_EQ(WorkspaceState.PictureWidth, c.width);
+    EXPECT_EQ(WorkspaceState.PictureHeight, c.height);
+    EXPECT_EQ(form->ui.Image3->geometry(), c.view);
+    EXPECT_EQ(form->ui.ScrollBar1->Max(), c.zoom_max);
+    EXPECT_EQ(form->ui.ScrollBar1->Position(), std::min(10, c.zoom_max));
+    EXPECT_EQ(WorkspaceState.CropWidth, form->ui.ScrollBar1->Position() * 48);  // bar and crop agree
+    EXPECT_TRUE(WorkspaceState.FrameShown);
+    EXPECT_TRUE(form->ui.Shape1->isVisibleTo(form.get()));
+    EXPECT_EQ(form->ui.Shape1->pos(), c.view.topLeft());
+    EXPECT_EQ(form->ui.Shape1->size(), c.frame);
+    EXPECT_EQ(form->ui.Image2->picture().width(), 480);
+    EXPECT_EQ(form->ui.Image2->picture().height(), 480);
+    EXPECT_EQ(form->ui.Image2->picture().bits_per_pixel(), 32);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, OpenPicture,
+    testing::Values(OpenCase{"bmp640x480", 640, 480, false, {0, 0, 240, 179}, 10, {179, 179}},
+                    OpenCase{"jpeg800x600", 800, 600, true, {0, 0, 240, 180}, 12, {144, 144}},
+                    OpenCase{"portrait200x300_smaller_than_ten_steps", 200, 300, false, {60, 0, 120, 180}, 4, {115, 115}},
+                    OpenCase{"square1000", 1000, 1000, true, {0, -30, 240, 240}, 20, {115, 115}},
+                    OpenCase{"tiny40x30_no_step_fits", 40, 30, false, {0, 0, 240, 179}, 0, {0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FormTest, OpenedPixelsReachTheWallpaper) {
+    open(write_bmp("photo.bmp", 640, 480), 3);
+    const graphics::Bitmap& wallpaper = form->ui.Image2->picture();
+    const graphics::Bitmap& picture = form->ui.Image3->picture();
+    for (int xy : {0, 100, 479}) EXPECT_EQ(wallpaper.pixel(xy, xy), picture.pixel(xy, xy));
+}
+
+TEST_F(FormTest, CancelChangesNothing) {
+    open(write_bmp("photo.bmp", 800, 600), 3);
+    form->ui.ScrollBar1->SetPosition(7);
+    const QRect frame = form->ui.Shape1->geometry();
+    cancel_next();
+    form->Open1Click();
+    EXPECT_EQ(form->ui.ScrollBar1->Position(), 7);
+    EXPECT_EQ(form->ui.Shape1->geometry(), frame);
+    EXPECT_TRUE(WorkspaceState.FrameShown);
+}
+
+TEST_F(FormTest, BitmapUnderJpegFilterFailsAndKeepsTheOldPicture) {
+    open(write_bmp("photo.bmp", 800, 600), 3);
+    const graphics::Bitmap old_wallpaper = form->ui.Image2->picture();
+    form->ui.ScrollBar1->SetPosition(5);
+    open(write_bmp("other.bmp", 300, 200), 1);
+
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], "JPEG error #52.");
+    // The reset ran ...
+    EXPECT_FALSE(WorkspaceState.FrameShown);
+    EXPECT_FALSE(form->ui.Shape1->isVisibleTo(form.get()));
+    EXPECT_EQ(form->ui.Image3->geometry(), QRect(0, 0, 240, 180));
+    EXPECT_EQ(form->ui.ScrollBar1->Position(), 10);
+    EXPECT_EQ(WorkspaceState.CropWidth, 480);
+    // ... and everything else stays from the previous picture.
+    EXPECT_TRUE(WorkspaceState.PictureLoaded);
+    EXPECT_EQ(WorkspaceState.PictureWidth, 800);
+    EXPECT_EQ(WorkspaceState.PictureHeight, 600);
+    EXPECT_FLOAT_EQ(WorkspaceState.Scale, 800.0f / 240.0f);
+    EXPECT_EQ(form->ui.ScrollBar1->Max(), 12);
+    EXPECT_EQ(form->ui.Image3->picture().width(), 800);
+    EXPECT_EQ(std::memcmp(form->ui.Image2->picture().row(0), old_wallpaper.row(0), 480 * 4), 0);
+}
+
+struct OpenFailureCase {
+    const char* name;
+    const char* file;      // created with `content` unless null content
+    const char* content;   // nullptr: no file
+    int filter;
+    const char* message;   // %s: the full path
+};
+
+class OpenFailure : public FormTest, public testing::WithParamInterface<OpenFailureCase> {};
+
+TEST_P(OpenFailure, ReportsAClearMessage) {
+    const OpenFailureCase& c = GetParam();
+    const QString path = folder.filePath(c.file);
+    if (c.content) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+    }
+    open(path, c.filter);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], QString::fromUtf8(c.message).replace("%s", path).toStdString());
+    EXPECT_FALSE(WorkspaceState.PictureLoaded);
+    EXPECT_EQ(WorkspaceState.Scale, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OpenFailure,
+    testing::Values(OpenFailureCase{"missing_jpeg", "nothing.jpg", nullptr, 1, "Cannot open file %s."},
+                    OpenFailureCase{"missing_bmp", "nothing.bmp", nullptr, 3, "Cannot open file %s."},
+                    OpenFailureCase{"empty_jpeg", "empty.jpg", "", 2, "JPEG error #41."},
+                    OpenFailureCase{"unknown_extension", "photo.gif", "GIF89a", 3, "Unknown picture file extension (.gif)"},
+                    OpenFailureCase{"no_extension", "photo", "BM", 3, "Unknown picture file extension (.)"},
+                    OpenFailureCase{"not_a_bitmap", "text.bmp", "hello, this is text not a bitmap", 3, "Bitmap image is not valid."},
+                    OpenFailureCase{"empty_bitmap_refused", "empty.bmp", "", 3, "The picture is empty: it has no pixels."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FormTest, UppercaseBmpAndJpegNamesUnderBitmapFilterOpen) {
+    open(write_bmp("PHOTO.BMP", 64, 48), 3);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(WorkspaceState.PictureWidth, 64);
+    open(write_jpeg("photo.JPEG", 96, 48), 3);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(WorkspaceState.PictureWidth, 96);
+}
