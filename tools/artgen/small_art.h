@@ -1,0 +1,21 @@
+#pragma once
+
+#include "tools/artgen/image_files.h"
+
+#include <QImage>
+
+namespace artgen {
+
+// 29 x 21: the handheld upright and on its side, on blue.
+[[nodiscard]] QImage draw_rotate_glyph();
+
+// The program icon's 16 colours (the classic 16-colour set, so every display shows them alike).
+[[nodiscard]] const Palette16& icon_palette();
+
+// 32 x 32, only colours of icon_palette().
+[[nodiscard]] QImage draw_icon();
+
+// 336 x 225, a desk scene for the About window.
+[[nodiscard]] QImage draw_about();
+
+}  // namespace artgen
