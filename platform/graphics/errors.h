@@ -17,6 +17,9 @@ inline constexpr const char* kStreamRead = "Stream read error";
 inline constexpr const char* kStreamWrite = "Stream write error";
 inline constexpr const char* kInvalidBitmap = "Bitmap image is not valid";
 inline constexpr const char* kOutOfResources = "Out of system resources";
+// A progressive JPEG with more scans than any real encoder writes (a hostile file that would
+// keep the decoder busy for minutes).
+inline constexpr const char* kJpegTooManyScans = "JPEG image has too many scans";
 
 [[nodiscard]] inline std::string cannot_open(const std::string& name) { return "Cannot open file " + name; }
 [[nodiscard]] inline std::string cannot_create(const std::string& name) { return "Cannot create file " + name; }
