@@ -24,7 +24,7 @@ INSTANTIATE_TEST_SUITE_P(Menus, AccessKeys,
                     AccessKeyCase{"treo_menu", {"PDA Mode", "Phone Mode"}, {"&PDA Mode", "P&hone Mode"}},
                     AccessKeyCase{"case_ignored", {"abc", "ABC", "Cab"}, {"&abc", "A&BC", "&Cab"}},
                     AccessKeyCase{"digit_and_punctuation", {"/1", "//"}, {"/&1", "//"}},
-                    AccessKeyCase{"nothing_free", {"ab", "ba", "ab"}, {"&ab", "b&a", "ab"}}),
+                    AccessKeyCase{"nothing_free", {"ab", "ba", "ab"}, {"&ab", "&ba", "ab"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TextCase {

@@ -39,6 +39,8 @@ TEST_F(FormTest, AboutIsOneModelessWindowThatKeepsItsText) {
 TEST_F(FormTest, AboutScrollsOnlyWhenSmallerThanItsContents) {
     TForm2 about;
     about.show();
+    QApplication::processEvents();
+    EXPECT_EQ(about.size(), QSize(161, 201)) << about.width() << "x" << about.height();
     EXPECT_FALSE(about.ui.Scroller->horizontalScrollBar()->isVisible());
     about.resize(100, 100);
     QApplication::processEvents();

@@ -51,15 +51,18 @@ TEST_F(FormTest, DragFollowsTheGripPointAndStopsAtEveryLimit) {
 }
 
 TEST_F(FormTest, DragThatLeavesTheWindowKeepsMovingUntilRelease) {
+    // While the button is held the frame receives every move, wherever the pointer is; the
+    // positions it gets are then far outside its own bounds.
     form->show();
     open(write_bmp("photo.bmp", 1600, 1200), 3);
     QWidget* frame = form->ui.Shape1;
+    auto pointer_at = [&](QPoint in_form) { return form->ui.Panel2->mapFrom(form.get(), in_form) - frame->pos(); };
     QTest::mousePress(frame, Qt::LeftButton, {}, {10, 10});
-    QTest::mouseMove(form.get(), QPoint(-200, 900));  // far outside the window, below left
+    QTest::mouseMove(frame, pointer_at({-200, 900}));  // far outside the window, below left
     EXPECT_EQ(frame->pos(), QPoint(0, 108));
-    QTest::mouseMove(form.get(), form->ui.Panel2->mapTo(form.get(), QPoint(60, 20)));  // back inside
+    QTest::mouseMove(frame, pointer_at(form->ui.Panel2->mapTo(form.get(), QPoint(60, 20))));  // back inside
     EXPECT_EQ(frame->pos(), QPoint(50, 10));
-    QTest::mouseRelease(form.get(), Qt::LeftButton, {}, form->ui.Panel2->mapTo(form.get(), QPoint(60, 20)));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_FALSE(WorkspaceState.MouseIsDown);
     QTest::mouseMove(frame, QPoint(30, 30));  // no button: nothing moves
     EXPECT_EQ(frame->pos(), QPoint(50, 10));

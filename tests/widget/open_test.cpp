@@ -62,8 +62,8 @@ TEST_F(FormTest, CancelChangesNothing) {
 
 TEST_F(FormTest, BitmapUnderJpegFilterFailsAndKeepsTheOldPicture) {
     open(write_bmp("photo.bmp", 800, 600), 3);
-    const graphics::Bitmap old_wallpaper = form->ui.Image2->picture();
     form->ui.ScrollBar1->SetPosition(5);
+    const graphics::Bitmap old_wallpaper = form->ui.Image2->picture();
     open(write_bmp("other.bmp", 300, 200), 1);
 
     ASSERT_EQ(reports.size(), 1u);

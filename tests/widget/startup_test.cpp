@@ -37,6 +37,7 @@ TEST_F(FormTest, StartsWithTheDesignedState) {
     EXPECT_EQ(form->ui.StatusBar1->panel_text(1), "");
     EXPECT_EQ(form->windowTitle(), "Zarvo");
     EXPECT_EQ(form->pos(), QPoint(262, 113));
+    form->show();
     EXPECT_EQ(form->centralWidget()->size(), QSize(573, 515));
     form->UpdateActions();
     EXPECT_FALSE(form->ui.Save1->isEnabled());
