@@ -1,0 +1,116 @@
+// Rendering the wallpaper from a 6000 x 4000 photo: our table-driven render against the plain
+#include <cstring>
+// copy-the-crop-then-stretch way, and a whole drag move of the real window.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <cstdlib>
+#include <vector>
+
+#include "main_window/Unit1.h"
+#include "platform/forms/picture_dialog.h"
+#include "platform/graphics/bmp_writer.h"
+#include "platform/graphics/file_io.h"
+#include "platform/graphics/pixel_ops.h"
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+
+const graphics::Bitmap& photo() {
+    static const graphics::Bitmap picture = [] {
+        graphics::Bitmap bitmap(kWidth, kHeight, 24, graphics::Bitmap::Fill::None);
+        for (int y = 0; y < kHeight; ++y) {
+            std::uint8_t* row = bitmap.row(y);
+            for (int x = 0; x < kWidth; ++x) {
+                row[3 * x] = static_cast<std::uint8_t>(x);
+                row[3 * x + 1] = static_cast<std::uint8_t>(y);
+                row[3 * x + 2] = static_cast<std::uint8_t>(x ^ y);
+            }
+        }
+        return bitmap;
+    }();
+    return picture;
+}
+
+// The straightforward way, kept as the reference: copy the crop into a white 24-bit bitmap,
+// then stretch that to the output by nearest pixel.
+graphics::Bitmap copy_then_stretch(const graphics::Bitmap& picture, graphics::SourceRect s, int out_w, int out_h) {
+    graphics::Bitmap crop(s.width, s.height, 24);
+    for (int y = 0; y < s.height; ++y) {
+        const int py = s.top + y;
+        if (py < 0 || py >= picture.height()) continue;
+        const int x0 = std::max(0, -s.left);
+        const int x1 = std::min(s.width, picture.width() - s.left);
+        if (x1 > x0) std::memcpy(crop.row(y) + 3 * x0, picture.row(py) + 3 * (s.left + x0), 3 * static_cast<std::size_t>(x1 - x0));
+    }
+    return graphics::stretch_to_display(crop, out_w, out_h);
+}
+
+void BM_Render_WholePicture(benchmark::State& state) {
+    const graphics::Bitmap& picture = photo();
+    for (auto _ : state) benchmark::DoNotOptimize(graphics::render_crop(picture, {0, 0, 5328, 3996}, 480, 480));
+}
+
+void BM_Render_TenSteps(benchmark::State& state) {
+    const graphics::Bitmap& picture = photo();
+    for (auto _ : state) benchmark::DoNotOptimize(graphics::render_crop(picture, {2000, 1500, 480, 480}, 480, 480));
+}
+
+void BM_Reference_CopyThenStretch_WholePicture(benchmark::State& state) {
+    const graphics::Bitmap& picture = photo();
+    for (auto _ : state) benchmark::DoNotOptimize(copy_then_stretch(picture, {0, 0, 5328, 3996}, 480, 480));
+}
+
+// One drag move of the real window: placement, render, status bar, repaint of frame, view and
+// preview (offscreen).
+void BM_DragMove(benchmark::State& state) {
+    const QString folder = QDir::temp().filePath("zarvo-bench");
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath("photo.bmp");
+    graphics::write_file_atomically(path.toStdString(), graphics::encode_bmp(photo()));
+
+    const QString art = QStringLiteral(ZARVO_ART_DIR);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(art);
+    TForm1 form;
+    QDir::setCurrent(previous);
+    form.show();
+    forms::PictureDialog::set_script([&](const forms::PictureDialog&) {
+        return std::optional<forms::PictureDialog::Answer>({path, 3});
+    });
+    form.Open1Click();
+    forms::PictureDialog::set_script(nullptr);
+
+    form.Shape1MouseDown(Qt::LeftButton, 5, 5);
+    int step = 0;
+    for (auto _ : state) {
+        const int x = 5 + (step++ % 2 == 0 ? 40 : -40);  // back and forth by 40 view pixels
+        form.Shape1MouseMove(x, 5);
+        form.ui.Panel2->repaint();
+        form.ui.Image2->repaint();
+    }
+    form.Shape1MouseUp(Qt::LeftButton, 5, 5);
+    QDir(folder).removeRecursively();
+}
+
+BENCHMARK(BM_Render_WholePicture)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Render_TenSteps)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Reference_CopyThenStretch_WholePicture)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DragMove)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
