@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "platform/graphics/errors.h"
 #include "platform/graphics/file_io.h"
 #include "platform/graphics/jpeg_common.h"
@@ -101,6 +105,21 @@ void cmyk_row_to_bgr(const std::uint8_t* cmyk, int width, bool inverted, std::ui
     }
 }
 
+// A photo's bitmap is tens of megabytes of fresh memory; faulting it in 4 KB pages costs about
+// 40% on top of the decode itself, 2 MB pages almost nothing. Only a hint: failure is harmless.
+void prefer_huge_pages(Bitmap& bitmap) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
+    const auto begin = reinterpret_cast<std::uintptr_t>(bitmap.row(0));
+    const std::uintptr_t end = begin + bitmap.stride() * static_cast<std::size_t>(bitmap.height());
+    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = end & ~(kHugePage - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)bitmap;
+#endif
+}
+
 template <class SetSource>
 Bitmap decode(Decompressor& d, SetSource set_source) {
     jpeg_decompress_struct& info = d.info;
@@ -135,6 +154,7 @@ Bitmap decode(Decompressor& d, SetSource set_source) {
     const int width = static_cast<int>(info.output_width);
     const int height = static_cast<int>(info.output_height);
     Bitmap bitmap(width, height, output == Output::Gray ? 8 : 24, Bitmap::Fill::None);
+    prefer_huge_pages(bitmap);  // before anything touches the pixels
     const std::size_t used = output == Output::Gray ? std::size_t(width) : std::size_t(width) * 3;
     for (int y = 0; y < height; ++y) std::memset(bitmap.row(y) + used, 0, bitmap.stride() - used);
 

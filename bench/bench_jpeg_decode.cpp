@@ -1,0 +1,177 @@
+// Opening a big photo: our read_jpeg_file against the plain libjpeg loop that djpeg runs (same
+// DCT and upsampling, rows decoded into a small buffer and dropped), side by side, plus the peak
+// memory of one read_jpeg_file in a fresh process compared with the 24-bit bitmap it yields.
+//
+//   bench_jpeg_decode                 both timings, their ratio, and the peak memory figure
+//   bench_jpeg_decode --peak-memory   (internal) the fresh process that measures one open
+
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "platform/graphics/jpeg_reader.h"
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+const char* const kPath = "/tmp/zarvo_bench_6000x4000_q90.jpg";
+
+// A photo-like picture (smooth light, texture and some noise) written row by row at quality 90.
+void make_photo_once() {
+    if (std::filesystem::exists(kPath)) return;
+    std::FILE* file = std::fopen(kPath, "wb");
+    if (file == nullptr) std::abort();
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = kWidth;
+    info.image_height = kHeight;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(std::size_t(kWidth) * 3);
+    std::uint32_t noise = 12345;
+    while (info.next_scanline < info.image_height) {
+        const int y = int(info.next_scanline);
+        for (int x = 0; x < kWidth; ++x) {
+            noise = noise * 1664525 + 1013904223;
+            const int grain = int(noise >> 28) - 8;
+            const int texture = ((x * 7 + y * 3) % 23) + ((x / 40 + y / 30) % 2) * 20;
+            const int light = (x * 160 / kWidth) + (y * 60 / kHeight);
+            row[3 * std::size_t(x)] = JSAMPLE(std::clamp(40 + light + texture + grain, 0, 255));
+            row[3 * std::size_t(x) + 1] = JSAMPLE(std::clamp(70 + light / 2 + texture + grain, 0, 255));
+            row[3 * std::size_t(x) + 2] = JSAMPLE(std::clamp(200 - light + texture / 2 + grain, 0, 255));
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
+}
+
+void BM_ReadJpegFile(benchmark::State& state) {
+    for (auto _ : state) {
+        graphics::Bitmap bitmap = graphics::read_jpeg_file(kPath);
+        benchmark::DoNotOptimize(bitmap.row(0));
+    }
+}
+
+// What djpeg does with -dct int and its default fancy upsampling, minus the writing.
+void BM_DjpegStyleDecode(benchmark::State& state) {
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(kPath, "rb");
+        jpeg_decompress_struct info{};
+        jpeg_error_mgr errors{};
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&info);
+        jpeg_stdio_src(&info, file);
+        jpeg_read_header(&info, TRUE);
+        info.dct_method = JDCT_ISLOW;
+        info.do_fancy_upsampling = TRUE;
+        info.do_block_smoothing = TRUE;
+        jpeg_start_decompress(&info);
+        JSAMPARRAY buffer = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                       info.output_width * info.output_components,
+                                                       JDIMENSION(info.rec_outbuf_height));
+        while (info.output_scanline < info.output_height) {
+            jpeg_read_scanlines(&info, buffer, JDIMENSION(info.rec_outbuf_height));
+            benchmark::DoNotOptimize(buffer[0][0]);
+        }
+        jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        std::fclose(file);
+    }
+}
+
+// Repeated and compared by median: the machine is shared, so single runs wander.
+BENCHMARK(BM_ReadJpegFile)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_DjpegStyleDecode)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+
+// Keeps each benchmark's median times for the ratio printed at the end.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    struct Times {
+        double real = 0;
+        double cpu = 0;
+    };
+    std::map<std::string, Times> median;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                median[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+long high_water_kb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return -1;
+}
+
+// In the fresh process: idle peak, one open, peak again.
+int measure_peak() {
+    const long idle = high_water_kb();
+    graphics::Bitmap bitmap = graphics::read_jpeg_file(kPath);
+    benchmark::DoNotOptimize(bitmap.row(0));
+    const long peak = high_water_kb();
+    const double bitmap_bytes = double(kWidth) * kHeight * 3;
+    std::printf("peak memory while opening: %.1f MB above idle = %.3f x the 24-bit bitmap (%.0f bytes)\n",
+                double(peak - idle) * 1024 / 1e6, double(peak - idle) * 1024 / bitmap_bytes, bitmap_bytes);
+    return 0;
+}
+
+void run_peak_in_fresh_process() {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/proc/self/exe", "bench_jpeg_decode", "--peak-memory", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    make_photo_once();
+    if (argc == 2 && std::strcmp(argv[1], "--peak-memory") == 0) return measure_peak();
+
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto ours = reporter.median.find("BM_ReadJpegFile");
+    const auto plain = reporter.median.find("BM_DjpegStyleDecode");
+    if (ours != reporter.median.end() && plain != reporter.median.end()) {
+        std::printf("read_jpeg_file / djpeg-style decode, medians: CPU time %.3f, wall time %.3f (target <= 1.10)\n",
+                    ours->second.cpu / plain->second.cpu, ours->second.real / plain->second.real);
+    }
+    run_peak_in_fresh_process();
+    benchmark::Shutdown();
+    return 0;
+}

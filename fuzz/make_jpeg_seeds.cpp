@@ -1,0 +1,96 @@
+// Writes the small seed files of fuzz_jpeg into the folder given (fuzz/seeds/jpeg):
+//   c++ -std=c++20 fuzz/make_jpeg_seeds.cpp -ljpeg -o /tmp/make_jpeg_seeds && /tmp/make_jpeg_seeds fuzz/seeds/jpeg
+// One file per decoder path worth reaching: baseline and progressive colour, 4:4:4 with restart
+// markers, grayscale, Adobe CMYK and YCCK, plain CMYK, arithmetic coding.
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+struct Seed {
+    const char* name;
+    int width, height;
+    J_COLOR_SPACE input;
+    J_COLOR_SPACE stored;  // JCS_UNKNOWN: the default for the input
+    bool progressive = false;
+    bool full_chroma = false;
+    bool restarts = false;
+    bool plain_cmyk = false;
+    bool arithmetic = false;
+};
+
+int components_of(J_COLOR_SPACE space) {
+    return space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3;
+}
+
+void write_seed(const std::string& folder, const Seed& seed) {
+    const std::string path = folder + "/" + seed.name + ".jpg";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = JDIMENSION(seed.width);
+    info.image_height = JDIMENSION(seed.height);
+    info.input_components = components_of(seed.input);
+    info.in_color_space = seed.input;
+    jpeg_set_defaults(&info);
+    if (seed.stored != JCS_UNKNOWN) jpeg_set_colorspace(&info, seed.stored);
+    if (seed.plain_cmyk) info.write_Adobe_marker = FALSE;
+    jpeg_set_quality(&info, 75, TRUE);
+    if (seed.full_chroma) {
+        for (int c = 0; c < info.num_components; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    }
+    if (seed.restarts) info.restart_interval = 1;
+    if (seed.arithmetic) info.arith_code = TRUE;
+    if (seed.progressive) jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(std::size_t(seed.width) * info.input_components);
+    while (info.next_scanline < info.image_height) {
+        const int y = int(info.next_scanline);
+        for (int x = 0; x < seed.width; ++x) {
+            for (int c = 0; c < info.input_components; ++c) {
+                row[std::size_t(x) * info.input_components + c] = JSAMPLE((x * 8 * (c + 1) + y * 5 + ((x / 4 + y / 4) % 2) * 90) & 0xFF);
+            }
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    const Seed seeds[] = {
+        {"baseline_420", 33, 25, JCS_RGB, JCS_UNKNOWN},
+        {"progressive_420", 33, 25, JCS_RGB, JCS_UNKNOWN, true},
+        {"baseline_444_restarts", 24, 16, JCS_RGB, JCS_UNKNOWN, false, true, true},
+        {"stored_rgb", 16, 16, JCS_RGB, JCS_RGB},
+        {"gray", 24, 17, JCS_GRAYSCALE, JCS_UNKNOWN},
+        {"gray_progressive", 24, 17, JCS_GRAYSCALE, JCS_UNKNOWN, true},
+        {"adobe_cmyk", 16, 16, JCS_CMYK, JCS_UNKNOWN},
+        {"adobe_ycck_progressive", 16, 16, JCS_CMYK, JCS_YCCK, true},
+        {"plain_cmyk", 16, 16, JCS_CMYK, JCS_UNKNOWN, false, false, false, true},
+        {"arithmetic", 24, 16, JCS_RGB, JCS_UNKNOWN, false, false, false, false, true},
+    };
+    for (const Seed& seed : seeds) write_seed(argv[1], seed);
+    return 0;
+}
