@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -615,6 +618,38 @@ TEST_F(BmpFile, FileFaultsGiveTheSameMessages) {
         } catch (const Error& e) {
             EXPECT_STREQ(e.what(), row.message);
         }
+    }
+}
+
+TEST_F(BmpFile, ReadsFromAPipeOfUnknownSize) {
+    // no size to check against: a gap is skipped by reading, a short file ends in a read error
+    Layout l = with(40, 24);
+    Bytes rows = stored_rows(l, kColourful);
+    rows.insert(rows.begin(), 5000, 0xEE);
+    l.pixel_offset = 54 + 5000;
+    const struct {
+        Bytes bytes;
+        const char* message;  // nullptr: reads kColourful
+    } rows_table[] = {{make_bmp(l, 5, 3, rows), nullptr},
+                      {cut(make_bmp(l, 5, 3, rows), 54 + 5000 + 20), messages::kStreamRead},
+                      {patched32(valid24(), 10, 0xFFFFFF), messages::kStreamRead}};
+    for (const auto& row : rows_table) {
+        const std::string path = dir_ + "/pipe";
+        std::filesystem::remove(path);
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        std::thread writer([&] {
+            std::FILE* f = std::fopen(path.c_str(), "wb");
+            std::fwrite(row.bytes.data(), 1, row.bytes.size(), f);
+            std::fclose(f);
+        });
+        try {
+            const Bitmap bitmap = read_bmp_file(path);
+            EXPECT_EQ(row.message, nullptr);
+            expect_picture(bitmap, kColourful);
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), row.message);
+        }
+        writer.join();
     }
 }
 
