@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "main_window/Unit1.h"
+#include "platform/forms/image_control.h"
 #include "platform/forms/picture_dialog.h"
 #include "platform/graphics/bmp_writer.h"
 #include "platform/graphics/file_io.h"
@@ -84,18 +85,41 @@ void BM_DragMove(benchmark::State& state) {
     form.Open1Click();
     forms::PictureDialog::set_script(nullptr);
 
+    // Repaint = drawing both panels whole: the device view with the preview, and the picture
+    // view with the frame (more than a real move repaints).
+    QImage device_view(form.ui.Panel1->size(), QImage::Format_RGB32);
+    QImage picture_panel(form.ui.Panel2->size(), QImage::Format_RGB32);
     form.Shape1MouseDown(Qt::LeftButton, 5, 5);
     int step = 0;
     for (auto _ : state) {
         const int x = 5 + (step++ % 2 == 0 ? 40 : -40);  // back and forth by 40 view pixels
         form.Shape1MouseMove(x, 5);
-        form.ui.Panel2->repaint();
-        form.ui.Image2->repaint();
+        form.ui.Panel2->render(&picture_panel);
+        form.ui.Panel1->render(&device_view);
     }
     form.Shape1MouseUp(Qt::LeftButton, 5, 5);
     QDir(folder).removeRecursively();
 }
 
+// The picture view of a 6000 x 4000 photo: the first paint after fitting makes the reduced
+// copy once; every later repaint only draws that copy.
+void BM_PictureView_ReduceOnFit(benchmark::State& state) {
+    const graphics::Bitmap& picture = photo();
+    for (auto _ : state) benchmark::DoNotOptimize(graphics::stretch_to_display(picture, 240, 160));
+}
+
+void BM_PictureView_Repaint(benchmark::State& state) {
+    forms::ImageControl view;
+    view.setStretch(true);
+    view.resize(240, 160);
+    view.set_picture(photo());
+    QImage target(240, 160, QImage::Format_RGB32);
+    view.render(&target);  // makes the reduced copy
+    for (auto _ : state) view.render(&target);
+}
+
+BENCHMARK(BM_PictureView_ReduceOnFit)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PictureView_Repaint)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Render_WholePicture)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Render_TenSteps)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Reference_CopyThenStretch_WholePicture)
