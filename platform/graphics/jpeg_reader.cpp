@@ -194,7 +194,8 @@ Bitmap decode(Decompressor& d, SetSource set_source) {
                 cmyk_row_to_bgr(line.data(), width, inverted_cmyk, out);
             }
         }
-        jpeg_finish_decompress(&info);
+        // Every row is in. Whatever follows the last scan (junk, a damaged trailer) must not
+        // cost the user the picture, so the rest of the file is not read: no finish step.
     }));
     return bitmap;
 }

@@ -400,6 +400,16 @@ TEST(JpegReader, HugeDeclaredSizeIsRefusedQuicklyWithoutAllocating) {
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 20 * 1024);  // kilobytes
 }
 
+TEST(JpegReader, JunkAfterTheLastScanKeepsThePicture) {
+    const Bytes clean = small_colour_file();
+    Bytes junk(clean.begin(), clean.end() - 2);  // without EOI
+    for (int i = 0; i < 300; ++i) junk.push_back(static_cast<std::uint8_t>(i * 7));
+    const Bitmap want = decode_jpeg(clean);
+    const Bitmap got = decode_jpeg(junk);
+    ASSERT_EQ(got.width(), want.width());
+    EXPECT_EQ(mean_difference(got, want), 0.0);
+}
+
 TEST(JpegReader, MissingFile) {
     const std::string path = "/nonexistent/zarvo/picture.jpg";
     EXPECT_EQ(error_of([&] { return read_jpeg_file(path); }), "Cannot open file " + path);
