@@ -579,15 +579,15 @@ def check_patch(rgb, expected, where, ignore_blue=False, tolerance=24):
     )
 
 
-def preview_samples(crop, preview, visible_width=None):
+def preview_samples(crop, preview, visible=None):
     """Points of the wallpaper preview to check, each with the mosaic patch it must show.
 
     crop: (x, y, width, height) in photo pixels; preview: (left, top, width, height) in client
-    pixels; visible_width: how much of the preview is not covered. The points are the patch
+    pixels; visible: (width, height), the top-left part of the preview not covered by a bezel. The points are the patch
     centres inside the crop, far from any patch edge, so rounding in the scaling cannot matter."""
     cx, cy, cw, ch = crop
     left, top, width, height = preview
-    visible_width = width if visible_width is None else visible_width
+    visible_width, visible_height = visible or (width, height)
     points = []
     for row in range(MOSAIC_ROWS):
         for column in range(MOSAIC_COLUMNS):
@@ -597,14 +597,14 @@ def preview_samples(crop, preview, visible_width=None):
                 continue
             px = (x - cx) * width // cw
             py = (y - cy) * height // ch
-            if px < visible_width - 2:
+            if px < visible_width - 2 and py < visible_height - 2:
                 points.append(((left + px, top + py), (column, row)))
     check(points, f"no patch centre of crop {crop} is visible in preview {preview}")
     return points
 
 
-def check_preview(shot, crop, preview, visible_width=None, what="preview"):
-    for (x, y), patch in preview_samples(crop, preview, visible_width):
+def check_preview(shot, crop, preview, visible=None, what="preview"):
+    for (x, y), patch in preview_samples(crop, preview, visible):
         check_patch(shot.pixel(x, y), patch, f"{what} at client {x},{y}")
 
 

@@ -12,7 +12,7 @@ from harness import PANEL2_LEFT, check
 FRAME_SIZE = 179
 FRAME_RIGHTMOST = 61
 PREVIEW = (58, 57, 330, 330)
-PREVIEW_VISIBLE = 270 - 58
+PREVIEW_VISIBLE = (270 - 58, 330)
 # The zoom bar: Panel2 35,185 201x21; its left arrow is at its left end.
 ZOOM_LEFT_ARROW = (PANEL2_LEFT + 35 + 8, 185 + 10)
 

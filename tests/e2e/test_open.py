@@ -13,7 +13,7 @@ FRAME_TINT = 178
 VIEW_VISIBLE = harness.CLIENT_WIDTH - PANEL2_LEFT
 # The preview at start-up: 58,57 330x330, covered by the bezel from client x 270.
 PREVIEW = (58, 57, 330, 330)
-PREVIEW_VISIBLE = 270 - 58
+PREVIEW_VISIBLE = (270 - 58, 330)
 
 
 def view_pixel(shot, vx, vy):
