@@ -206,7 +206,7 @@ class Session:
         # Keep what the screen showed and what the program said, to see why.
         try:
             if self.xvfb is not None and self.xvfb.poll() is None:
-                path = os.path.join(tempfile.gettempdir(), f"zarvo-{self.name}-failure.png")
+                path = os.path.join(tempfile.gettempdir(), f"zarvo-e2e-{self.name}-at-failure.png")
                 self.screenshot().save(path)
                 print(f"screen at the failure: {path}", file=sys.stderr)
         except Exception as e:  # the report must not hide the failure itself
@@ -500,10 +500,12 @@ class Session:
         # Back to the name field by its access key.
         self.key("alt+n")
 
-    def open_picture(self, path):
+    def open_picture(self, path, expect_report=False):
         """File > Open, answered with the full path; waits until the main window has painted it."""
         self.menu("alt+f", "o")
         self.answer_file_dialog(path)
+        if expect_report:
+            return
         self.focus(self.main_window)
         self.wait_screen_settled()
         self.check_no_report()
@@ -514,6 +516,12 @@ class Session:
         self.answer_file_dialog(path, filter_index)
         self.focus(self.main_window)
         self.check_no_report()
+
+    def wait_report(self, timeout=10):
+        """Waits for a message box of the program; returns it and the text read from it."""
+        box = self.wait_window("^Zarvo$", timeout, exclude=[self.main_window])
+        self.wait_screen_settled()
+        return box, " ".join(ocr(self.window_shot(box), scale=3, single_line=False).split())
 
     def check_no_report(self):
         """Fails with its text if the program shows a message box (a failed operation)."""
