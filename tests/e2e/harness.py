@@ -11,7 +11,6 @@ and the session stops the program and its Xvfb and removes its folder however th
 """
 
 import os
-import re
 import select
 import shutil
 import signal
@@ -162,7 +161,6 @@ class Session:
         self.env = None
         self.main_window = None
         self.menu_bar_height = None
-        self.last_screenshot = None
 
     # -- lifetime --
 
@@ -259,7 +257,7 @@ class Session:
         env["XDG_RUNTIME_DIR"] = os.path.join(self.folder, ".runtime")
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
         self.env = env
-        # Xvfb names the display before it accepts clients on every path; wait until it answers.
+        # A first client before the program's: a display that cannot be used fails here, plainly.
         wait_until(lambda: self._tool_ok(["xdotool", "getdisplaygeometry"]), 20, "Xvfb to answer")
 
     def _tool_ok(self, args):
@@ -346,9 +344,6 @@ class Session:
         # No window manager: nothing gets the keyboard unless we give it.
         self.xdotool("windowfocus", "--sync", window)
 
-    def focused_window(self):
-        return int(self.xdotool("getwindowfocus", "-f").strip())
-
     def key(self, *keys):
         self.xdotool("key", "--delay", 80, *keys)
         time.sleep(0.1)
@@ -414,8 +409,7 @@ class Session:
             timeout=30,
         ).stdout
         ppm = subprocess.run([CONVERT, "png:-", "-depth", "8", "ppm:-"], input=png, capture_output=True, check=True, timeout=30).stdout
-        self.last_screenshot = Image.from_ppm(ppm)
-        return self.last_screenshot
+        return Image.from_ppm(ppm)
 
     def client_shot(self):
         """A screenshot of the main window's client area, so client pixels index it directly."""
