@@ -1,0 +1,633 @@
+"""Drives the real Zarvo binary on a private Xvfb: keys and mouse through xdotool, screenshots
+read back as pixels, text read back with tesseract.
+
+Every test script does
+
+    with harness.Session(binary, art_dir) as s:
+        s.start_program()
+        ...
+
+and the session stops the program and its Xvfb and removes its folder however the test ends.
+"""
+
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+# The full path: another `convert` may come first on PATH.
+CONVERT = "/usr/bin/convert"
+IDENTIFY = "/usr/bin/identify"
+IMPORT = "/usr/bin/import"
+
+DEVICE_PICTURES = ("t5.bmp", "t5_ro.bmp", "Treo650.bmp")
+
+# The designed size of the main window's client area (below the menu bar).
+CLIENT_WIDTH = 573
+CLIENT_HEIGHT = 515
+# Panel2, holding the picture view, the crop frame, the zoom bar and the rotate button (client pixels,
+# portrait arrangements).
+PANEL2_LEFT = 335
+
+
+class Failure(AssertionError):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_until(condition, timeout, what, interval=0.05):
+    """Polls condition() until it gives a true value, which is returned; fails after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+# ---- Pictures ------------------------------------------------------------------------------------
+
+
+class Image:
+    """An RGB picture held as rows of bytes."""
+
+    def __init__(self, width, height, data):
+        self.width = width
+        self.height = height
+        self.data = data
+
+    @staticmethod
+    def from_ppm(ppm):
+        tokens = []
+        pos = 0
+        # Header: P6, width, height, maxval, separated by white space and comments.
+        while len(tokens) < 4:
+            while ppm[pos : pos + 1].isspace():
+                pos += 1
+            if ppm[pos : pos + 1] == b"#":
+                pos = ppm.index(b"\n", pos) + 1
+                continue
+            start = pos
+            while not ppm[pos : pos + 1].isspace():
+                pos += 1
+            tokens.append(ppm[start:pos])
+        check(tokens[0] == b"P6", f"not a binary PPM: {tokens[0]!r}")
+        width, height, maxval = int(tokens[1]), int(tokens[2]), int(tokens[3])
+        check(maxval == 255, f"PPM max value {maxval}, expected 255")
+        pos += 1
+        data = ppm[pos : pos + 3 * width * height]
+        check(len(data) == 3 * width * height, "truncated PPM")
+        return Image(width, height, data)
+
+    def pixel(self, x, y):
+        check(0 <= x < self.width and 0 <= y < self.height, f"pixel {x},{y} outside {self.width}x{self.height}")
+        i = 3 * (y * self.width + x)
+        return tuple(self.data[i : i + 3])
+
+    def crop(self, x, y, width, height):
+        rows = [self.data[3 * ((y + r) * self.width + x) : 3 * ((y + r) * self.width + x + width)] for r in range(height)]
+        return Image(width, height, b"".join(rows))
+
+    def to_ppm(self):
+        return b"P6\n%d %d\n255\n" % (self.width, self.height) + self.data
+
+    def save(self, path, scale=1):
+        """Writes the picture in the format the path's extension names, enlarged `scale` times."""
+        args = [CONVERT, "ppm:-"]
+        if scale != 1:
+            args += ["-scale", f"{scale * 100}%"]
+        subprocess.run(args + [path], input=self.to_ppm(), check=True, timeout=30)
+
+
+def decode_picture(path):
+    """Any picture file ImageMagick reads, as an RGB Image."""
+    out = subprocess.run(
+        [CONVERT, path, "-alpha", "off", "-depth", "8", "ppm:-"], capture_output=True, check=True, timeout=30
+    ).stdout
+    return Image.from_ppm(out)
+
+
+def picture_size(path):
+    out = subprocess.run([IDENTIFY, "-format", "%w %h", path], capture_output=True, check=True, timeout=30)
+    width, height = out.stdout.decode().split()[:2]
+    return int(width), int(height)
+
+
+def colour_distance(a, b):
+    return max(abs(int(p) - int(q)) for p, q in zip(a, b))
+
+
+def ocr(image, scale=4, single_line=True):
+    """The text tesseract reads in an enlarged copy of the picture."""
+    with tempfile.TemporaryDirectory(prefix="zarvo-ocr-") as folder:
+        png = os.path.join(folder, "text.png")
+        subprocess.run(
+            [CONVERT, "ppm:-", "-colorspace", "Gray", "-filter", "Catrom", "-resize", f"{scale * 100}%", png],
+            input=image.to_ppm(),
+            check=True,
+            timeout=30,
+        )
+        args = ["tesseract", png, "stdout"]
+        if single_line:
+            args += ["--psm", "7"]
+        out = subprocess.run(args, capture_output=True, timeout=60)
+        return out.stdout.decode(errors="replace")
+
+
+# ---- One program on one private display -------------------------------------------------------------
+
+
+class Session:
+    def __init__(self, binary, art_dir, with_device_pictures=True, name="e2e"):
+        self.binary = os.path.abspath(binary)
+        self.art_dir = os.path.abspath(art_dir)
+        self.with_device_pictures = with_device_pictures
+        self.name = name
+        self.folder = None
+        self.display = None
+        self.xvfb = None
+        self.program = None
+        self.program_log = None
+        self.env = None
+        self.main_window = None
+        self.menu_bar_height = None
+
+    # -- lifetime --
+
+    def __enter__(self):
+        try:
+            self.folder = tempfile.mkdtemp(prefix=f"zarvo-{self.name}-")
+            if self.with_device_pictures:
+                for name in DEVICE_PICTURES:
+                    shutil.copy(os.path.join(self.art_dir, name), self.folder)
+            self._start_xvfb()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, kind, value, traceback):
+        if kind is not None:
+            self._report_failure()
+        self.close()
+        return False
+
+    def close(self):
+        for proc in (self.program, self.xvfb):
+            if proc is not None and proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait(timeout=5)
+        self.program = None
+        self.xvfb = None
+        if self.program_log is not None:
+            self.program_log.close()
+            self.program_log = None
+        if self.folder is not None:
+            shutil.rmtree(self.folder, ignore_errors=True)
+            self.folder = None
+
+    def _report_failure(self):
+        # Keep what the screen showed and what the program said, to see why.
+        try:
+            if self.xvfb is not None and self.xvfb.poll() is None:
+                path = os.path.join(tempfile.gettempdir(), f"zarvo-e2e-{self.name}-at-failure.png")
+                self.screenshot().save(path)
+                print(f"screen at the failure: {path}", file=sys.stderr)
+        except Exception as e:  # the report must not hide the failure itself
+            print(f"no screenshot of the failure: {e}", file=sys.stderr)
+        if self.program_log is not None:
+            self.program_log.flush()
+            with open(self.program_log.name, errors="replace") as log:
+                text = log.read().strip()
+            if text:
+                print("program output:\n" + text, file=sys.stderr)
+
+    def _start_xvfb(self):
+        read_end, write_end = os.pipe()
+        try:
+            # -noreset: otherwise the server resets whenever its last client leaves, and refuses
+            # connections meanwhile (after our readiness probe, for one).
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+                pass_fds=(write_end,),
+                stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL,
+                start_new_session=True,
+            )
+            os.close(write_end)
+            write_end = -1
+            text = b""
+            deadline = time.monotonic() + 30
+            while not text.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                check(left > 0 and self.xvfb.poll() is None, "Xvfb did not start")
+                ready, _, _ = select.select([read_end], [], [], left)
+                if ready:
+                    chunk = os.read(read_end, 64)
+                    check(chunk, "Xvfb closed its display pipe without naming a display")
+                    text += chunk
+        finally:
+            if write_end >= 0:
+                os.close(write_end)
+            os.close(read_end)
+        self.display = ":" + text.decode().strip()
+
+        env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "XDG_", "WAYLAND"))}
+        env.pop("XAUTHORITY", None)
+        env["DISPLAY"] = self.display
+        env["QT_QPA_PLATFORM"] = "xcb"
+        env["LANG"] = env["LC_ALL"] = "C.UTF-8"
+        # The file dialog keeps its history in the user's settings: keep that in our folder.
+        env["XDG_CONFIG_HOME"] = os.path.join(self.folder, ".config")
+        env["XDG_RUNTIME_DIR"] = os.path.join(self.folder, ".runtime")
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+        self.env = env
+        # A first client before the program's: a display that cannot be used fails here, plainly.
+        wait_until(lambda: self._tool_ok(["xdotool", "getdisplaygeometry"]), 20, "Xvfb to answer")
+
+    def _tool_ok(self, args):
+        return subprocess.run(args, env=self.env, capture_output=True, timeout=20).returncode == 0
+
+    # -- the program --
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def start_program(self):
+        self.program_log = open(os.path.join(self.folder, "program.log"), "w+")
+        self.program = subprocess.Popen(
+            [self.binary],
+            cwd=self.folder,
+            env=self.env,
+            stdin=subprocess.DEVNULL,
+            stdout=self.program_log,
+            stderr=subprocess.STDOUT,
+        )
+
+    def wait_main_window(self, timeout=20):
+        """Waits for the main window, gives it the keyboard and notes where its client area is."""
+        self.main_window = self.wait_window("^Zarvo$", timeout)
+        self.focus(self.main_window)
+        x, y, width, height = self.window_geometry(self.main_window)
+        check(width == CLIENT_WIDTH, f"main window {width} wide, expected {CLIENT_WIDTH}")
+        self.menu_bar_height = height - CLIENT_HEIGHT
+        check(10 <= self.menu_bar_height <= 60, f"main window {height} high: no menu bar above the client area?")
+        # Let the first paint land before anyone looks at it.
+        self.wait_screen_settled()
+        return self.main_window
+
+    def wait_exit(self, timeout=15):
+        try:
+            return self.program.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program did not exit within {timeout} s")
+
+    def check_running(self):
+        status = self.program.poll()
+        check(status is None, f"the program exited with status {status}")
+
+    # -- X --
+
+    def xdotool(self, *args, timeout=20):
+        out = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, timeout=timeout)
+        if out.returncode != 0:
+            raise Failure(f"xdotool {' '.join(map(str, args))} failed: {out.stderr.decode(errors='replace').strip()}")
+        return out.stdout.decode()
+
+    def find_windows(self, title_pattern):
+        out = subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", title_pattern], env=self.env, capture_output=True, timeout=20
+        )
+        return [int(w) for w in out.stdout.split()]
+
+    def wait_window(self, title_pattern, timeout=20, exclude=()):
+        """The first visible window whose title matches, other than those excluded."""
+
+        def found():
+            if self.program is not None and self.program.poll() is not None:
+                raise Failure(f"the program exited with status {self.program.returncode} before '{title_pattern}' appeared")
+            windows = [w for w in self.find_windows(title_pattern) if w not in exclude]
+            return windows[0] if windows else None
+
+        return wait_until(found, timeout, f"a window titled {title_pattern}", interval=0.1)
+
+    def wait_window_gone(self, window, timeout=10):
+        wait_until(lambda: window not in self.visible_windows(), timeout, f"window {window} to close", interval=0.1)
+
+    def visible_windows(self):
+        return self.find_windows(".*")
+
+    def window_geometry(self, window):
+        out = self.xdotool("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def window_size(self, window=None):
+        return self.window_geometry(window or self.main_window)[2:]
+
+    def focus(self, window):
+        # No window manager: nothing gets the keyboard unless we give it.
+        self.xdotool("windowfocus", "--sync", window)
+
+    def key(self, *keys):
+        self.xdotool("key", "--delay", 80, *keys)
+        time.sleep(0.1)
+
+    def type_text(self, text):
+        self.xdotool("type", "--delay", 20, text, timeout=60)
+        time.sleep(0.1)
+
+    def menu(self, *keys):
+        """A menu command by its access keys, e.g. menu("alt+f", "o")."""
+        self.focus(self.main_window)
+        self.key(*keys)
+
+    def client_origin(self):
+        """Screen position of the main window's client area (below the menu bar)."""
+        x, y, _, _ = self.window_geometry(self.main_window)
+        return x, y + self.menu_bar_height
+
+    def client_to_screen(self, x, y):
+        ox, oy = self.client_origin()
+        return ox + x, oy + y
+
+    def pointer_to(self, x, y):
+        """Moves the pointer to screen x, y and waits until it is there."""
+        # `mousemove --sync` waits for a motion, which never comes when the pointer is there already.
+        out = self.xdotool("getmouselocation", "--shell")
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        if (int(values["X"]), int(values["Y"])) != (x, y):
+            self.xdotool("mousemove", "--sync", x, y)
+        time.sleep(0.05)
+
+    def click_screen(self, x, y, button=1):
+        self.pointer_to(x, y)
+        self.xdotool("click", button)
+        time.sleep(0.1)
+
+    def click_client(self, x, y, button=1):
+        self.click_screen(*self.client_to_screen(x, y), button=button)
+
+    def drag_client(self, start, end, steps=12, button=1):
+        """Presses at start, moves in steps to end (both client pixels, end may lie outside), releases."""
+        sx, sy = self.client_to_screen(*start)
+        ex, ey = self.client_to_screen(*end)
+        self.pointer_to(sx, sy)
+        time.sleep(0.05)
+        self.xdotool("mousedown", button)
+        time.sleep(0.1)
+        for i in range(1, steps + 1):
+            self.xdotool("mousemove", sx + (ex - sx) * i // steps, sy + (ey - sy) * i // steps)
+            time.sleep(0.04)
+        time.sleep(0.1)
+        self.xdotool("mouseup", button)
+        time.sleep(0.1)
+
+    # -- the screen --
+
+    def screenshot(self):
+        png = subprocess.run(
+            [IMPORT, "-display", self.display, "-window", "root", "png:-"],
+            env=self.env,
+            capture_output=True,
+            check=True,
+            timeout=30,
+        ).stdout
+        ppm = subprocess.run([CONVERT, "png:-", "-depth", "8", "ppm:-"], input=png, capture_output=True, check=True, timeout=30).stdout
+        return Image.from_ppm(ppm)
+
+    def client_shot(self):
+        """A screenshot of the main window's client area, so client pixels index it directly."""
+        x, y = self.client_origin()
+        _, _, width, height = self.window_geometry(self.main_window)
+        return self.screenshot().crop(x, y, width, height - self.menu_bar_height)
+
+    def window_shot(self, window):
+        x, y, width, height = self.window_geometry(window)
+        return self.screenshot().crop(x, y, width, height)
+
+    def wait_screen_settled(self, timeout=5):
+        """Waits until two screenshots in a row are equal: the program has painted what it will."""
+        previous = [None]
+
+        def same():
+            shot = self.screenshot().data
+            equal = shot == previous[0]
+            previous[0] = shot
+            return equal
+
+        wait_until(same, timeout, "the screen to settle", interval=0.1)
+
+    def wait_client(self, condition, timeout, what):
+        """Polls client screenshots until condition(shot) holds; returns that shot."""
+
+        def met():
+            shot = self.client_shot()
+            return shot if condition(shot) else None
+
+        return wait_until(met, timeout, what, interval=0.1)
+
+    # -- the file dialogs --
+
+    def answer_file_dialog(self, path, filter_index=None, timeout=15):
+        """Answers the open or save dialog: picks the file type (1-based), types the full path, confirms."""
+        dialog = self.wait_window(".", timeout, exclude=[self.main_window])
+        self.focus(dialog)
+        self.wait_screen_settled()
+        # The file name field has the focus when the dialog opens; it may hold the last name.
+        if filter_index is not None:
+            self._choose_file_type(dialog, filter_index)
+        self.key("ctrl+a", "BackSpace")
+        self.type_text(path)
+        self.key("Return")
+        # The name completer may take a Return for itself: confirm again while the dialog stays.
+        for _ in range(3):
+            try:
+                self.wait_window_gone(dialog, timeout=1.0)
+                return
+            except Failure:
+                if dialog in self.visible_windows():
+                    self.focus(dialog)
+                    self.key("Return")
+        self.wait_window_gone(dialog, timeout=5)
+
+    def _choose_file_type(self, dialog, filter_index):
+        # The tab order from the name field changes with the dialog's state, so the file type box is
+        # clicked: it sits at the dialog's bottom left, right of its label. Its list opens on the
+        # entry in use; Home, Down and Return pick one. The box's text read back confirms it.
+        x, y, width, height = self.window_geometry(dialog)
+        self.click_screen(x + 160, y + height - 24)
+        time.sleep(0.2)
+        self.key("Home")
+        for _ in range(filter_index - 1):
+            self.key("Down")
+        self.key("Return")
+        wanted = FILE_TYPES[filter_index - 1]
+        read = [""]
+
+        def shows_type():
+            strip = self.window_shot(dialog)
+            strip = strip.crop(0, strip.height - 40, min(strip.width, 420), 40)
+            read[0] = " ".join(ocr(strip).split())
+            return wanted in read[0]
+
+        try:
+            wait_until(shows_type, 5, f"the file type box to show {wanted!r}", interval=0.2)
+        except Failure as e:
+            raise Failure(f"{e}; it reads {read[0]!r}")
+        self.focus(dialog)
+        # Back to the name field by its access key.
+        self.key("alt+n")
+
+    def open_picture(self, path, expect_report=False):
+        """File > Open, answered with the full path; waits until the main window has painted it."""
+        self.menu("alt+f", "o")
+        self.answer_file_dialog(path)
+        if expect_report:
+            return
+        self.focus(self.main_window)
+        self.wait_screen_settled()
+        self.check_no_report()
+
+    def save_wallpaper(self, path, filter_index):
+        """File > Save with the given file type, answered with the full path (no extension needed)."""
+        self.menu("alt+f", "s")
+        self.answer_file_dialog(path, filter_index)
+        self.focus(self.main_window)
+        self.check_no_report()
+
+    def wait_report(self, timeout=10):
+        """Waits for a message box of the program; returns it and the text read from it."""
+        box = self.wait_window("^Zarvo$", timeout, exclude=[self.main_window])
+        self.wait_screen_settled()
+        return box, " ".join(ocr(self.window_shot(box), scale=3, single_line=False).split())
+
+    def check_no_report(self):
+        """Fails with its text if the program shows a message box (a failed operation)."""
+        self.check_running()
+        boxes = [w for w in self.find_windows("^Zarvo$") if w != self.main_window]
+        if boxes:
+            text = ocr(self.window_shot(boxes[0]), single_line=False).strip()
+            raise Failure(f"the program reported: {text!r}")
+
+
+# The file types the dialogs offer, by filter index - 1, as the type box shows them.
+FILE_TYPES = ("(*.jpg)", "(*.jpeg)", "(*.bmp)")
+
+
+# ---- Fixtures ------------------------------------------------------------------------------------
+
+# A 640x480 photo of 8 x 3 flat patches, 80 x 160 pixels each. Red grows with the column and green
+# with the row, so every patch has its own red-green pair; blue stays 0, so the crop frame's blue
+# tint is easy to tell apart.
+MOSAIC_COLUMNS = 8
+MOSAIC_ROWS = 3
+MOSAIC_WIDTH = 640
+MOSAIC_HEIGHT = 480
+PATCH_WIDTH = MOSAIC_WIDTH // MOSAIC_COLUMNS
+PATCH_HEIGHT = MOSAIC_HEIGHT // MOSAIC_ROWS
+
+
+def mosaic_colour(column, row):
+    return (round(column * 255 / (MOSAIC_COLUMNS - 1)), round(row * 255 / (MOSAIC_ROWS - 1)), 0)
+
+
+def mosaic_patch_at(x, y):
+    """The patch (column, row) holding photo pixel x, y."""
+    return x // PATCH_WIDTH, y // PATCH_HEIGHT
+
+
+def make_mosaic(path):
+    args = [CONVERT, "-size", f"{MOSAIC_WIDTH}x{MOSAIC_HEIGHT}", "xc:black"]
+    for row in range(MOSAIC_ROWS):
+        for column in range(MOSAIC_COLUMNS):
+            r, g, b = mosaic_colour(column, row)
+            x0, y0 = column * PATCH_WIDTH, row * PATCH_HEIGHT
+            args += ["-fill", f"rgb({r},{g},{b})", "-draw", f"rectangle {x0},{y0} {x0 + PATCH_WIDTH - 1},{y0 + PATCH_HEIGHT - 1}"]
+    args += ["-quality", "95", "-sampling-factor", "1x1", path]
+    subprocess.run(args, check=True, timeout=30)
+
+
+def nearest_patch(rgb, ignore_blue=False):
+    """The mosaic patch whose colour is nearest to rgb (red and green only when blue is tinted)."""
+    channels = 2 if ignore_blue else 3
+    best = min(
+        ((c, r) for r in range(MOSAIC_ROWS) for c in range(MOSAIC_COLUMNS)),
+        key=lambda cr: colour_distance(rgb[:channels], mosaic_colour(*cr)[:channels]),
+    )
+    return best, colour_distance(rgb[:channels], mosaic_colour(*best)[:channels])
+
+
+def check_patch(rgb, expected, where, ignore_blue=False, tolerance=24):
+    patch, distance = nearest_patch(rgb, ignore_blue)
+    check(
+        patch == expected and distance <= tolerance,
+        f"{where}: colour {rgb} looks like patch {patch} (off by {distance}), expected patch {expected} {mosaic_colour(*expected)}",
+    )
+
+
+def preview_samples(crop, preview, visible=None):
+    """Points of the wallpaper preview to check, each with the mosaic patch it must show.
+
+    crop: (x, y, width, height) in photo pixels; preview: (left, top, width, height) in client
+    pixels; visible: (width, height), the top-left part of the preview not covered by a bezel. The points are the patch
+    centres inside the crop, far from any patch edge, so rounding in the scaling cannot matter."""
+    cx, cy, cw, ch = crop
+    left, top, width, height = preview
+    visible_width, visible_height = visible or (width, height)
+    points = []
+    for row in range(MOSAIC_ROWS):
+        for column in range(MOSAIC_COLUMNS):
+            x = column * PATCH_WIDTH + PATCH_WIDTH // 2
+            y = row * PATCH_HEIGHT + PATCH_HEIGHT // 2
+            if not (cx <= x < cx + cw and cy <= y < cy + ch):
+                continue
+            px = (x - cx) * width // cw
+            py = (y - cy) * height // ch
+            if px < visible_width - 2 and py < visible_height - 2:
+                points.append(((left + px, top + py), (column, row)))
+    check(points, f"no patch centre of crop {crop} is visible in preview {preview}")
+    return points
+
+
+def check_preview(shot, crop, preview, visible=None, what="preview"):
+    for (x, y), patch in preview_samples(crop, preview, visible):
+        check_patch(shot.pixel(x, y), patch, f"{what} at client {x},{y}")
+
+
+def check_wallpaper_file(path, width, height, crop):
+    """A saved wallpaper decodes to width x height and shows the crop of the mosaic."""
+    picture = decode_picture(path)
+    check((picture.width, picture.height) == (width, height), f"{path} is {picture.width}x{picture.height}, expected {width}x{height}")
+    check_preview(picture, crop, (0, 0, width, height), what=os.path.basename(path))
+
+
+def main(run):
+    """Runs one test script's body as run(binary, art_dir) and turns failures into exit status 1."""
+    if len(sys.argv) != 3:
+        print(f"usage: {sys.argv[0]} <Zarvo binary> <art folder>", file=sys.stderr)
+        sys.exit(2)
+    # A terminated ctest run must still stop our Xvfb and program.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    started = time.monotonic()
+    try:
+        run(sys.argv[1], sys.argv[2])
+    except Failure as e:
+        print(f"FAILED: {e}", file=sys.stderr)
+        sys.exit(1)
+    print(f"passed in {time.monotonic() - started:.1f} s")

@@ -1,0 +1,53 @@
+"""Start-up failure: a device picture missing from the working folder gives a message box naming
+it; after Enter the program exits with status 1, and the main window never shows."""
+
+import os
+import shutil
+import time
+
+import harness
+from harness import check
+
+# (name, device pictures in the folder, the message)
+CASES = [
+    ("no_device_pictures", [], "Cannot open file t5.bmp."),
+    ("no_treo_picture", ["t5.bmp", "t5_ro.bmp"], "Cannot open file Treo650.bmp."),
+]
+
+
+def normalise(text):
+    return " ".join(text.split())
+
+
+def run_case(binary, art, name, pictures, message):
+    with harness.Session(binary, art, with_device_pictures=False, name=f"startup-failure-{name}") as s:
+        for picture in pictures:
+            shutil.copy(os.path.join(art, picture), s.folder)
+        s.start_program()
+        box = s.wait_window("^Zarvo$")
+        _, _, width, height = s.window_geometry(box)
+        # The main window has the same title; the box is the smaller one.
+        check(width != harness.CLIENT_WIDTH, f"{name}: the main window appeared ({width}x{height}), not a message box")
+        s.wait_screen_settled()
+
+        text = normalise(harness.ocr(s.window_shot(box), scale=3, single_line=False))
+        print(f"{name}: the box reads {text!r}")
+        check(message in text, f"{name}: the box reads {text!r}, expected {message!r}")
+        windows = s.find_windows("^Zarvo$")
+        check(windows == [box], f"{name}: windows titled Zarvo besides the box: {windows}")
+
+        s.focus(box)
+        s.key("Return")
+        status = s.wait_exit()
+        check(status == 1, f"{name}: exit status {status} after the box, expected 1")
+
+
+def run(binary, art):
+    for case in CASES:
+        started = time.monotonic()
+        run_case(binary, art, *case)
+        print(f"{case[0]}: ok ({time.monotonic() - started:.1f} s)")
+
+
+if __name__ == "__main__":
+    harness.main(run)
