@@ -227,6 +227,7 @@ struct HostileCase {
     int width = 0;
     int height = 0;
     bool or_jpeg_error = false;  // a cut inside a marker segment is the decoder's error instead
+    int seconds = 2;             // the bound on the time taken
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
@@ -262,7 +263,7 @@ std::vector<HostileCase> hostile_cases() {
         refused("BmpPaletteOf2To32EntriesAt1Bit", bmp_,
                 [] { return bmp({.bpp = 1, .colours_used = 0xFFFFFFFF, .palette_entries = 2}, Bytes(8)); }, invalid),
 
-        refused("JpegThousandsOfScansOnALargePicture", jpg, [] { return many_scans_on(8000, 6000, 3000); },
+        refused("JpegThousandsOfScansOnALargePicture", jpg, [] { return many_scans_on(16000, 12000, 3000); },
                 messages::kJpegTooManyScans),
         decodes("JpegFiveScansOverTheSmallPicture", jpg, [] { return many_scans_on(16, 16, 5); }, 16, 16),
         refused("JpegScanUsesAMissingHuffmanTable", jpg, scan_uses_missing_table, "JPEG error #49"),
@@ -271,6 +272,11 @@ std::vector<HostileCase> hostile_cases() {
         refused("JpegGarbageAfterTheHeader", jpg, garbage_after_header, "JPEG error #67"),
         refused("JpegOnlyGarbage", jpg, [] { return Bytes(300, 0xA5); }, "JPEG error #52"),
     };
+    // These two do the work a picture at the limit allows (about a second here), so they get a
+    // looser bound; without the scan limit the second took over half a minute.
+    for (HostileCase& c : cases) {
+        if (c.name == "BmpRle8AtThePixelLimitFromTwoBytes" || c.name == "JpegThousandsOfScansOnALargePicture") c.seconds = 10;
+    }
     // Cut at every kilobyte: inside coded data it decodes with filler, inside a progressive
     // file's later table segments it is libjpeg's error.
     for (const bool progressive : {false, true}) {
@@ -311,7 +317,7 @@ TEST_P(HostileFile, GivesAClearMessageOrFillerQuickly) {
     const auto took = std::chrono::steady_clock::now() - start;
 
     // Generous bounds: what they catch is a hang or a gigabyte allocation, not a slow machine.
-    EXPECT_LT(took, std::chrono::seconds(2));
+    EXPECT_LT(took, std::chrono::seconds(c.seconds));
     EXPECT_LT(peak_rss_kb(), 1536L * 1024) << "peak memory of the whole test run so far";
 
     if (c.or_jpeg_error && message.starts_with("JPEG error #")) return;
