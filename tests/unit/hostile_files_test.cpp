@@ -143,7 +143,7 @@ Bytes jpeg(const JpegOptions& o) {
     return out;
 }
 
-// Offsets of every marker segment `code` before the first scan's data, and of every SOS.
+// Offsets of every marker `code` (coded data never holds 0xFF followed by a marker code).
 std::vector<std::size_t> markers(const Bytes& file, std::uint8_t code) {
     std::vector<std::size_t> found;
     for (std::size_t i = 2; i + 1 < file.size(); ++i) {
@@ -157,7 +157,7 @@ std::size_t segment_end(const Bytes& file, std::size_t marker) {
 }
 
 Bytes with_size(Bytes file, int width, int height) {
-    const std::size_t sof = markers(file, file[2] == 0xFF && !markers(file, 0xC2).empty() ? 0xC2 : 0xC0).front();
+    const std::size_t sof = markers(file, markers(file, 0xC2).empty() ? 0xC0 : 0xC2).front();
     file[sof + 5] = std::uint8_t(height >> 8);
     file[sof + 6] = std::uint8_t(height);
     file[sof + 7] = std::uint8_t(width >> 8);

@@ -94,12 +94,14 @@ TEST(PixelLimit, ExactlyTheLimitIsAllocated) {
 }
 
 TEST(PixelLimit, OnePixelMoreIsRefusedWithoutAllocating) {
-#ifdef ZARVO_UNDER_ASAN
-    GTEST_SKIP() << "counts allocations through operator new, which ASan replaces";
-#else
+#ifndef ZARVO_UNDER_ASAN
     const int before = g_large_allocations.load();
+#endif
     EXPECT_EQ(error_of([] { return Bitmap(42857143, 7, 1); }), messages::kOutOfResources);
     EXPECT_EQ(error_of([] { return Bitmap(7, 42857143, 1); }), messages::kOutOfResources);
+#ifdef ZARVO_UNDER_ASAN
+    GTEST_SKIP() << "the allocations are counted through operator new, which ASan replaces";
+#else
     EXPECT_EQ(g_large_allocations.load(), before);
     { const Bitmap at_limit(kAtWidth, kAtHeight, 1); }
     EXPECT_EQ(g_large_allocations.load(), before + 1);  // the counter does see a real one
