@@ -106,3 +106,21 @@ for name, data in sorted(SEEDS.items()):
     with open(os.path.join(OUT, name), "wb") as f:
         f.write(data)
 print(f"{len(SEEDS)} seeds, {sum(len(d) for d in SEEDS.values())} bytes in {OUT}")
+
+# fuzz_picture_loader: every BMP and JPEG seed behind the two selector bytes (extension, filter
+# index), once under its own extension by filter 3 and once under the JPEG filter.
+LOADER_OUT = os.path.join("fuzz", "seeds", "picture_loader")
+EXT_BMP, EXT_JPG = 0, 2  # indices into the target's extension table
+os.makedirs(LOADER_OUT, exist_ok=True)
+count = 0
+for kind, ext in (("bmp", EXT_BMP), ("jpeg", EXT_JPG)):
+    folder = os.path.join("fuzz", "seeds", kind)
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), "rb") as f:
+            data = f.read()
+        stem = os.path.splitext(name)[0]
+        for selectors, suffix in ((bytes((ext, 2)), "ext"), (bytes((EXT_JPG if kind == "bmp" else EXT_BMP, 0)), "filter1")):
+            with open(os.path.join(LOADER_OUT, f"{kind}_{stem}_{suffix}"), "wb") as f:
+                f.write(selectors + data)
+            count += 1
+print(f"{count} seeds in {LOADER_OUT}")

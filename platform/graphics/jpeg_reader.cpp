@@ -22,6 +22,10 @@ namespace {
 // Real encoders write about 10 scans (a few dozen at most for odd scripts). A hostile file can
 // chain thousands of tiny scans, each costing a pass over the whole coefficient buffer.
 constexpr int kMaxScans = 1000;
+// ...and since that pass grows with the picture, large pictures get fewer: 16 scans at the pixel
+// limit. Without this a 30 KB file declaring 16000 x 16000 with 1000 empty scans kept the decoder
+// busy for a minute (three for colour).
+constexpr std::int64_t kMaxScanPixels = 16 * kMaxPixels;
 
 constexpr int kGrayLevels = 236;
 
@@ -29,7 +33,8 @@ enum class Output { Colour, Gray, Cmyk };
 
 void limit_scans(j_common_ptr common) {
     auto* info = reinterpret_cast<j_decompress_ptr>(common);
-    if (info->input_scan_number > kMaxScans) {
+    const std::int64_t pixels = static_cast<std::int64_t>(info->image_width) * info->image_height;
+    if (info->input_scan_number > kMaxScans || info->input_scan_number * pixels > kMaxScanPixels) {
         static_cast<jpeg::ErrorManager*>(common->err)->fail(messages::kJpegTooManyScans);
     }
 }

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <jpeglib.h>
 
+#include <cstring>
+
 #include "form_fixture.h"
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/jpeg_reader.h"
@@ -54,8 +56,9 @@ TEST_F(FormTest, SavesABitmapOfTheExactLayout) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     ASSERT_EQ(bytes.size(), 54 + 4 * 480 * 480);
-    auto u32 = [&](int at) { return *reinterpret_cast<const std::uint32_t*>(bytes.constData() + at); };
-    auto u16 = [&](int at) { return *reinterpret_cast<const std::uint16_t*>(bytes.constData() + at); };
+    // memcpy: header fields sit at odd offsets, where a direct load is misaligned
+    auto u32 = [&](int at) { std::uint32_t v = 0; std::memcpy(&v, bytes.constData() + at, 4); return v; };
+    auto u16 = [&](int at) { std::uint16_t v = 0; std::memcpy(&v, bytes.constData() + at, 2); return v; };
     EXPECT_EQ(bytes.left(2), "BM");
     EXPECT_EQ(u32(2), 54u + 4 * 480 * 480);
     EXPECT_EQ(u32(10), 54u);

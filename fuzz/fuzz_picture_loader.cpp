@@ -1,0 +1,83 @@
+// libFuzzer target: opening any file through the open dialog's path (extension and filter index)
+// gives a picture or a graphics::Error. The first input byte picks the file name's extension,
+// the second the filter index 1..3; the rest is the file's content.
+// Seeds: fuzz/seeds/picture_loader (made by scripts/make-fuzz-seeds.py).
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/graphics/errors.h"
+#include "platform/graphics/picture_loader.h"
+
+namespace {
+
+constexpr const char* kExtensions[] = {".bmp", ".BMP", ".jpg", ".jpeg", ".JPG", ".gif", ".ico", ""};
+
+// Same reason as in fuzz_jpeg: decoding a 300-megapixel JPEG under the sanitizers takes minutes
+// and reaches nothing a small one does not.
+constexpr std::int64_t kFuzzMaxPixels = 1'000'000;
+
+bool declares_huge_jpeg_frame(const std::uint8_t* data, std::size_t size) {
+    for (std::size_t i = 0; i + 9 <= size; ++i) {
+        const std::uint8_t marker = data[i + 1];
+        if (data[i] != 0xFF || (marker & 0xF0) != 0xC0 || marker == 0xC4 || marker == 0xC8 || marker == 0xCC) continue;
+        const std::int64_t height = data[i + 5] << 8 | data[i + 6];
+        const std::int64_t width = data[i + 7] << 8 | data[i + 8];
+        if (width * height > kFuzzMaxPixels) return true;
+    }
+    return false;
+}
+
+// One scratch folder per fuzzing process, removed at exit.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        const char* tmp = std::getenv("TMPDIR");
+        path_ = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zarvo-fuzz-XXXXXX";
+        if (mkdtemp(path_.data()) == nullptr) std::abort();
+    }
+    ~ScratchFolder() {
+        for (const char* ext : kExtensions) std::remove((path_ + "/input" + ext).c_str());
+        rmdir(path_.c_str());
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    [[nodiscard]] const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const ScratchFolder folder;
+    if (size < 2) return 0;
+    const std::string path = folder.path() + "/input" + kExtensions[data[0] % std::size(kExtensions)];
+    const int filter_index = 1 + data[1] % 3;
+    data += 2;
+    size -= 2;
+    if (declares_huge_jpeg_frame(data, size)) return 0;
+
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) std::abort();
+    const bool written = std::fwrite(data, 1, size, file) == size;
+    if (std::fclose(file) != 0 || !written) std::abort();
+
+    try {
+        const graphics::Bitmap bitmap = graphics::load_picture(path, filter_index);
+        if (!bitmap.empty()) {
+            volatile std::uint8_t last = bitmap.row(bitmap.height() - 1)[bitmap.stride() - 1];
+            (void)last;
+        }
+    } catch (const graphics::Error&) {
+    }
+    std::remove(path.c_str());
+    return 0;
+}

@@ -1,0 +1,334 @@
+// Hostile and broken picture files, made here byte by byte: each gives a clear message or decodes
+// with filler, quickly and without taking gigabytes. The plainer header faults are rows of
+// bmp_reader_test (BmpRefuses: WidthNear2To31, WidthNegative, HeightIntMin, Bpp0/Bpp7/Bpp64,
+// OffsetPastEnd, OffsetInsideHeaders, the Rle8 runs and deltas past the row and the image,
+// Rle8LiteralLongerThanData, ColoursUsed2To32, MasksZero, MasksOverlap) and jpeg_test
+// (JpegReadError: EmptyFile, HugeDeclaredSize, TooManyScans); they are not repeated here.
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "platform/graphics/bmp_reader.h"
+#include "platform/graphics/errors.h"
+#include "platform/graphics/jpeg_reader.h"
+
+using namespace graphics;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+// ---- BMP ----------------------------------------------------------------------------------
+
+void put16(Bytes& b, std::uint32_t v) {
+    b.push_back(std::uint8_t(v));
+    b.push_back(std::uint8_t(v >> 8));
+}
+void put32(Bytes& b, std::uint32_t v) {
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
+}
+
+struct BmpHeader {
+    std::int32_t width = 3;
+    std::int32_t height = 2;
+    std::uint16_t bpp = 24;
+    std::uint32_t compression = 0;
+    std::uint32_t colours_used = 0;
+    int palette_entries = 0;  // written as gray ramps, 4 bytes each
+};
+
+constexpr std::uint32_t kRle8 = 1, kRle4 = 2;
+
+// File header, 40-byte info header, palette, then `body` as the pixels.
+Bytes bmp(const BmpHeader& h, const Bytes& body) {
+    const std::uint32_t offset = 14 + 40 + 4 * std::uint32_t(h.palette_entries);
+    Bytes b{'B', 'M'};
+    put32(b, offset + std::uint32_t(body.size()));
+    put32(b, 0);
+    put32(b, offset);
+    put32(b, 40);
+    put32(b, std::uint32_t(h.width));
+    put32(b, std::uint32_t(h.height));
+    put16(b, 1);
+    put16(b, h.bpp);
+    put32(b, h.compression);
+    put32(b, std::uint32_t(body.size()));
+    put32(b, 0);
+    put32(b, 0);
+    put32(b, h.colours_used);
+    put32(b, 0);
+    for (int i = 0; i < h.palette_entries; ++i) {
+        const std::uint8_t v = std::uint8_t(i * 255 / std::max(1, h.palette_entries - 1));
+        b.insert(b.end(), {v, v, v, 0});
+    }
+    b.insert(b.end(), body.begin(), body.end());
+    return b;
+}
+
+Bytes rle8(std::int32_t width, std::int32_t height, const Bytes& codes) {
+    return bmp({.width = width, .height = height, .bpp = 8, .compression = kRle8, .palette_entries = 4}, codes);
+}
+Bytes rle4(std::int32_t width, std::int32_t height, const Bytes& codes) {
+    return bmp({.width = width, .height = height, .bpp = 4, .compression = kRle4, .palette_entries = 4}, codes);
+}
+
+// A 12-byte core header keeps its sizes in 16 bits.
+Bytes core_bmp(std::uint16_t width, std::uint16_t height) {
+    Bytes b{'B', 'M'};
+    put32(b, 26 + 6);
+    put32(b, 0);
+    put32(b, 26);
+    put32(b, 12);
+    put16(b, width);
+    put16(b, height);
+    put16(b, 1);
+    put16(b, 24);
+    b.insert(b.end(), 6, 0x80);
+    return b;
+}
+
+// ---- JPEG ---------------------------------------------------------------------------------
+
+struct JpegOptions {
+    int width = 64;
+    int height = 64;
+    int components = 3;
+    bool progressive = false;
+    int quality = 75;
+};
+
+// Encoded with libjpeg; the picture is busy enough (noise over gradients) to need real bytes.
+Bytes jpeg(const JpegOptions& o) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(o.width);
+    info.image_height = JDIMENSION(o.height);
+    info.input_components = o.components;
+    info.in_color_space = o.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, o.quality, TRUE);
+    if (o.progressive) jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::minstd_rand noise(7);
+    std::vector<JSAMPLE> row(std::size_t(o.width) * o.components);
+    while (info.next_scanline < info.image_height) {
+        const int y = int(info.next_scanline);
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            row[i] = JSAMPLE((int(i) * 3 + y * 2 + int(noise() % 40)) & 0xFF);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    Bytes out(buffer, buffer + size);
+    std::free(buffer);
+    jpeg_destroy_compress(&info);
+    return out;
+}
+
+// Offsets of every marker `code` (coded data never holds 0xFF followed by a marker code).
+std::vector<std::size_t> markers(const Bytes& file, std::uint8_t code) {
+    std::vector<std::size_t> found;
+    for (std::size_t i = 2; i + 1 < file.size(); ++i) {
+        if (file[i] == 0xFF && file[i + 1] == code) found.push_back(i);
+    }
+    return found;
+}
+
+std::size_t segment_end(const Bytes& file, std::size_t marker) {
+    return marker + 2 + (std::size_t(file[marker + 2]) << 8 | file[marker + 3]);
+}
+
+Bytes with_size(Bytes file, int width, int height) {
+    const std::size_t sof = markers(file, markers(file, 0xC2).empty() ? 0xC0 : 0xC2).front();
+    file[sof + 5] = std::uint8_t(height >> 8);
+    file[sof + 6] = std::uint8_t(height);
+    file[sof + 7] = std::uint8_t(width >> 8);
+    file[sof + 8] = std::uint8_t(width);
+    return file;
+}
+
+// A tiny flat gray progressive file claiming to be `width` x `height`, whose second scan (an AC
+// scan, a few dozen bytes) is repeated `repeats` times: every repeat costs the decoder a pass
+// over every block of the declared picture.
+Bytes many_scans_on(int width, int height, int repeats) {
+    const Bytes small = with_size(jpeg({.width = 16, .height = 16, .components = 1, .progressive = true, .quality = 50}),
+                                  width, height);
+    const std::vector<std::size_t> scans = markers(small, 0xDA);
+    Bytes out(small.begin(), small.begin() + std::ptrdiff_t(scans[1]));
+    for (int i = 0; i < repeats; ++i) {
+        out.insert(out.end(), small.begin() + std::ptrdiff_t(scans[1]), small.begin() + std::ptrdiff_t(scans[2]));
+    }
+    out.insert(out.end(), small.begin() + std::ptrdiff_t(scans[2]), small.end());
+    return out;
+}
+
+// The first scan asks for Huffman table 3, which no segment defines.
+Bytes scan_uses_missing_table() {
+    Bytes file = jpeg({});
+    const std::size_t sos = markers(file, 0xDA).front();
+    const int components = file[sos + 4];
+    for (int c = 0; c < components; ++c) file[sos + 6 + 2 * c] = 0x33;
+    return file;
+}
+
+// Every DHT segment dropped: the decoder falls back on the standard tables.
+Bytes without_huffman_tables() {
+    const Bytes file = jpeg({});
+    Bytes out(file.begin(), file.begin() + 2);
+    std::size_t pos = 2;
+    while (pos + 4 <= file.size() && file[pos] == 0xFF && file[pos + 1] != 0xDA) {
+        const std::size_t end = segment_end(file, pos);
+        if (file[pos + 1] != 0xC4) out.insert(out.end(), file.begin() + std::ptrdiff_t(pos), file.begin() + std::ptrdiff_t(end));
+        pos = end;
+    }
+    out.insert(out.end(), file.begin() + std::ptrdiff_t(pos), file.end());
+    return out;
+}
+
+// The headers and the first scan header intact, then random bytes where the coded data was.
+Bytes garbage_after_header() {
+    Bytes file = jpeg({.width = 120, .height = 90});
+    const std::size_t data = segment_end(file, markers(file, 0xDA).front());
+    std::minstd_rand random(11);
+    for (std::size_t i = data; i < file.size(); ++i) file[i] = std::uint8_t(random());
+    return file;
+}
+
+// A ~20 KB photo-like file, baseline or progressive.
+Bytes twenty_kb(bool progressive) { return jpeg({.width = 260, .height = 200, .progressive = progressive, .quality = 80}); }
+
+// ---- The table ----------------------------------------------------------------------------
+
+enum class Reader { Bmp, Jpeg };
+
+struct HostileCase {
+    std::string name;
+    Reader reader;
+    std::function<Bytes()> make;
+    std::string message;  // empty: decodes, to width x height
+    int width = 0;
+    int height = 0;
+    bool or_jpeg_error = false;  // a cut inside a marker segment is the decoder's error instead
+    int seconds = 2;             // the bound on the time taken
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+
+HostileCase refused(std::string name, Reader reader, std::function<Bytes()> make, std::string message) {
+    return {std::move(name), reader, std::move(make), std::move(message)};
+}
+HostileCase decodes(std::string name, Reader reader, std::function<Bytes()> make, int width, int height) {
+    return {std::move(name), reader, std::move(make), "", width, height};
+}
+
+std::vector<HostileCase> hostile_cases() {
+    const std::string invalid = messages::kInvalidBitmap, resources = messages::kOutOfResources;
+    const auto bmp_ = Reader::Bmp;
+    const auto jpg = Reader::Jpeg;
+    std::vector<HostileCase> cases = {
+        refused("BmpHeightNear2To31", bmp_, [] { return bmp({.height = 0x7FFFFFFF}, Bytes(24)); }, resources),
+        refused("BmpCoreHeader65535Square", bmp_, [] { return core_bmp(65535, 65535); }, resources),
+        // 300 megapixels declared in a few bytes: allowed, so it decodes to a white picture.
+        decodes("BmpRle8AtThePixelLimitFromTwoBytes", bmp_, [] { return rle8(20000, 15000, {0, 1}); }, 20000, 15000),
+        // 1.2 GB declared at 32 bits with no pixels: refused by the read, not by a full allocation.
+        refused("Bmp32BitsAtThePixelLimitWithoutPixels", bmp_,
+                [] { return bmp({.width = 20000, .height = 15000, .bpp = 32}, {}); }, messages::kStreamRead),
+        refused("BmpRle4RunPastRow", bmp_, [] { return rle4(3, 2, {5, 0x11, 0, 1}); }, invalid),
+        refused("BmpRle4RunPastImage", bmp_, [] { return rle4(2, 1, {0, 0, 2, 0x11, 0, 1}); }, invalid),
+        refused("BmpRle4DeltaPastRow", bmp_, [] { return rle4(3, 2, {0, 2, 4, 0, 0, 1}); }, invalid),
+        refused("BmpRle4DeltaPastImage", bmp_, [] { return rle4(3, 2, {0, 2, 0, 3, 0, 1}); }, invalid),
+        refused("BmpRle8DeltasWalkOffTheImage", bmp_,
+                [] { return rle8(300, 300, {0, 2, 200, 200, 0, 2, 0, 200, 0, 1}); }, invalid),
+        refused("BmpRle8LiteralLongerThanTheRow", bmp_, [] { return rle8(4, 1, {0, 255, 1, 2, 3, 4}); }, invalid),
+        refused("BmpPaletteOf2To32EntriesAt8Bits", bmp_,
+                [] { return bmp({.bpp = 8, .colours_used = 0xFFFFFFFF, .palette_entries = 4}, Bytes(8)); }, invalid),
+        refused("BmpPaletteOf2To32EntriesAt1Bit", bmp_,
+                [] { return bmp({.bpp = 1, .colours_used = 0xFFFFFFFF, .palette_entries = 2}, Bytes(8)); }, invalid),
+
+        refused("JpegThousandsOfScansOnALargePicture", jpg, [] { return many_scans_on(16000, 12000, 3000); },
+                messages::kJpegTooManyScans),
+        decodes("JpegFiveScansOverTheSmallPicture", jpg, [] { return many_scans_on(16, 16, 5); }, 16, 16),
+        refused("JpegScanUsesAMissingHuffmanTable", jpg, scan_uses_missing_table, "JPEG error #49"),
+        decodes("JpegWithoutHuffmanTablesUsesTheStandardOnes", jpg, without_huffman_tables, 64, 64),
+        // random bytes happen to hold a marker libjpeg cannot take there
+        refused("JpegGarbageAfterTheHeader", jpg, garbage_after_header, "JPEG error #67"),
+        refused("JpegOnlyGarbage", jpg, [] { return Bytes(300, 0xA5); }, "JPEG error #52"),
+    };
+    // These two do the work a picture at the limit allows (about a second here), so they get a
+    // looser bound; without the scan limit the second took over half a minute.
+    for (HostileCase& c : cases) {
+        if (c.name == "BmpRle8AtThePixelLimitFromTwoBytes" || c.name == "JpegThousandsOfScansOnALargePicture") c.seconds = 10;
+    }
+    // Cut at every kilobyte: inside coded data it decodes with filler, inside a progressive
+    // file's later table segments it is libjpeg's error.
+    for (const bool progressive : {false, true}) {
+        const std::size_t size = twenty_kb(progressive).size();
+        for (std::size_t cut = 1024; cut < size; cut += 1024) {
+            const std::string name = std::string(progressive ? "JpegProgressive" : "JpegBaseline") + "CutAt" +
+                                     std::to_string(cut / 1024) + "KB";
+            cases.push_back(decodes(name, jpg, [=] {
+                Bytes file = twenty_kb(progressive);
+                file.resize(cut);
+                return file;
+            }, 260, 200));
+            cases.back().or_jpeg_error = progressive;
+        }
+    }
+    return cases;
+}
+
+long peak_rss_kb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+class HostileFile : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileFile, GivesAClearMessageOrFillerQuickly) {
+    const HostileCase& c = GetParam();
+    const Bytes file = c.make();
+    std::string message;
+    Bitmap bitmap;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        bitmap = c.reader == Reader::Bmp ? decode_bmp(file) : decode_jpeg(file);
+    } catch (const Error& e) {
+        message = e.what();
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    // Generous bounds: what they catch is a hang or a gigabyte allocation, not a slow machine.
+    EXPECT_LT(took, std::chrono::seconds(c.seconds));
+    EXPECT_LT(peak_rss_kb(), 1536L * 1024) << "peak memory of the whole test run so far";
+
+    if (c.or_jpeg_error && message.starts_with("JPEG error #")) return;
+    EXPECT_EQ(message, c.message) << file.size() << " bytes";
+    if (c.message.empty()) {
+        EXPECT_EQ(bitmap.width(), c.width);
+        EXPECT_EQ(bitmap.height(), c.height);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileFile, testing::ValuesIn(hostile_cases()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,93 @@
+// Hostile files opened through the window one after another: each gives its message, and the
+// workspace stays usable, so a good photo opened afterwards behaves as on a fresh start.
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "form_fixture.h"
+
+namespace {
+
+QByteArray le32(std::uint32_t v) {
+    const char bytes[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    return QByteArray(bytes, 4);
+}
+
+// Just the headers of a 24-bit BMP declaring width x height.
+QByteArray bmp_header(std::int32_t width, std::int32_t height) {
+    return "BM" + le32(54) + le32(0) + le32(54) + le32(40) + le32(std::uint32_t(width)) + le32(std::uint32_t(height)) +
+           QByteArray("\x01\x00\x18\x00", 4) + QByteArray(24, '\0');
+}
+
+class HostileOpen : public FormTest {
+protected:
+    QString write(const QString& name, const QByteArray& bytes) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    QByteArray read(const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+};
+
+TEST_F(HostileOpen, EachGivesItsMessageAndAGoodPhotoThenOpensNormally) {
+    QByteArray huge_jpeg = read(write_jpeg("small.jpg", 64, 48));
+    const qsizetype sof = huge_jpeg.indexOf("\xFF\xC0");
+    ASSERT_GT(sof, 0);
+    huge_jpeg.replace(sof + 5, 4, QByteArray("\xFF\xDC\xFF\xDC", 4));  // 65500 x 65500
+
+    QByteArray rle = bmp_header(4, 1);
+    rle[30] = 1;  // RLE8
+    rle[28] = 8;
+    rle.append(QByteArray(8, '\0')).append(QByteArray("\x09\x01\x00\x01", 4));  // a run of 9 in a row of 4
+    rle.replace(10, 4, le32(62));
+
+    const struct {
+        QString path;
+        int filter;
+        std::string message;
+    } hostile[] = {
+        {write("huge.bmp", bmp_header(65500, 65500)), 3, "Out of system resources."},
+        {write("bottomless.bmp", bmp_header(0x7FFFFFFF, -0x7FFFFFFF)), 3, "Out of system resources."},
+        {write("short.bmp", bmp_header(640, 480)), 3, "Stream read error."},
+        {write("rle.bmp", rle), 3, "Bitmap image is not valid."},
+        {write("huge.jpg", huge_jpeg), 1, "Out of system resources."},
+        {write("garbage.jpg", QByteArray(300, '\xA5')), 2, "JPEG error #52."},
+        {write("garbage.bmp", QByteArray(300, '\xA5')), 1, "JPEG error #52."},
+    };
+    for (const auto& file : hostile) {
+        reports.clear();
+        open(file.path, file.filter);
+        ASSERT_EQ(reports.size(), 1u) << file.path.toStdString();
+        EXPECT_EQ(reports[0], file.message) << file.path.toStdString();
+        EXPECT_FALSE(WorkspaceState.PictureLoaded);
+        EXPECT_FALSE(form->ui.Shape1->isVisibleTo(form.get()));
+    }
+
+    reports.clear();
+    open(write_bmp("photo.bmp", 640, 480), 3);
+    ASSERT_TRUE(reports.empty()) << reports.front();
+    EXPECT_TRUE(WorkspaceState.PictureLoaded);
+    EXPECT_EQ(WorkspaceState.PictureWidth, 640);
+    EXPECT_EQ(WorkspaceState.PictureHeight, 480);
+    EXPECT_EQ(form->ui.Image3->geometry(), QRect(0, 0, 240, 179));
+    EXPECT_EQ(form->ui.ScrollBar1->Max(), 10);
+    EXPECT_TRUE(WorkspaceState.FrameShown);
+    EXPECT_TRUE(form->ui.Shape1->isVisibleTo(form.get()));
+    EXPECT_EQ(form->ui.Image2->picture().width(), 480);
+    const graphics::Bitmap& picture = form->ui.Image3->picture();
+    EXPECT_EQ(form->ui.Image2->picture().pixel(100, 100), picture.pixel(100, 100));
+
+    answer(folder.filePath("wall"), 3);
+    forms::guarded([&] { form->Save1Click(); });
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(QFileInfo(folder.filePath("wall.bmp")).size(), 54 + 4 * 480 * 480);
+}
+
+}  // namespace
