@@ -268,8 +268,9 @@ std::vector<HostileCase> hostile_cases() {
         decodes("JpegFiveScansOverTheSmallPicture", jpg, [] { return many_scans_on(16, 16, 5); }, 16, 16),
         refused("JpegScanUsesAMissingHuffmanTable", jpg, scan_uses_missing_table, "JPEG error #49"),
         decodes("JpegWithoutHuffmanTablesUsesTheStandardOnes", jpg, without_huffman_tables, 64, 64),
-        // random bytes happen to hold a marker libjpeg cannot take there
-        refused("JpegGarbageAfterTheHeader", jpg, garbage_after_header, "JPEG error #67"),
+        // the scan's data is noise: every row still comes out (filler), and the marker the noise
+        // happens to hold after the rows is never read
+        decodes("JpegGarbageAfterTheHeader", jpg, garbage_after_header, 120, 90),
         refused("JpegOnlyGarbage", jpg, [] { return Bytes(300, 0xA5); }, "JPEG error #52"),
     };
     // These two do the work a picture at the limit allows (about a second here), so they get a
