@@ -76,8 +76,9 @@ std::uint8_t extract_channel(std::uint32_t pixel, std::uint32_t mask) {
     return static_cast<std::uint8_t>((value * 255 + max / 2) / max);
 }
 
-Rgb Bitmap::pixel(int x, int y) const {
+Rgb Bitmap::pixel(int column, int y) const {
     const std::uint8_t* line = row(y);
+    const auto x = static_cast<std::size_t>(column);
     auto from_palette = [this](unsigned index) {
         return index < palette_.size() ? palette_[index] : Rgb{0, 0, 0};
     };

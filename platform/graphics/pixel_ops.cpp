@@ -43,7 +43,7 @@ template <typename ReadPixel>
 void fill_row(std::uint32_t* out, const std::vector<int>& columns, const std::uint8_t* source_row, ReadPixel read) {
     for (std::size_t x = 0; x < columns.size(); ++x) {
         const int column = columns[x];
-        out[x] = column < 0 ? kWhite : read(source_row, column);
+        out[x] = column < 0 ? kWhite : read(source_row, static_cast<std::size_t>(column));
     }
 }
 
@@ -76,29 +76,29 @@ Bitmap render_crop(const Bitmap& picture, SourceRect source, int out_width, int 
     case 1: {
         const auto lookup = palette_lookup(picture);
         render_rows(out, picture, rows, columns,
-                    [&](const std::uint8_t* r, int x) { return lookup[(r[x / 8] >> (7 - x % 8)) & 1]; });
+                    [&](const std::uint8_t* r, std::size_t x) { return lookup[(r[x / 8] >> (7 - x % 8)) & 1]; });
         break;
     }
     case 4: {
         const auto lookup = palette_lookup(picture);
         render_rows(out, picture, rows, columns,
-                    [&](const std::uint8_t* r, int x) { return lookup[(r[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F]; });
+                    [&](const std::uint8_t* r, std::size_t x) { return lookup[(r[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F]; });
         break;
     }
     case 8: {
         const auto lookup = palette_lookup(picture);
-        render_rows(out, picture, rows, columns, [&](const std::uint8_t* r, int x) { return lookup[r[x]]; });
+        render_rows(out, picture, rows, columns, [&](const std::uint8_t* r, std::size_t x) { return lookup[r[x]]; });
         break;
     }
     case 16: {
         const ChannelMasks masks = picture.masks();
-        render_rows(out, picture, rows, columns, [&](const std::uint8_t* r, int x) {
+        render_rows(out, picture, rows, columns, [&](const std::uint8_t* r, std::size_t x) {
             return masked_to_display(static_cast<std::uint32_t>(r[2 * x] | (r[2 * x + 1] << 8)), masks);
         });
         break;
     }
     case 24:
-        render_rows(out, picture, rows, columns, [](const std::uint8_t* r, int x) {
+        render_rows(out, picture, rows, columns, [](const std::uint8_t* r, std::size_t x) {
             const std::uint8_t* p = r + 3 * x;
             return 0xFF000000u | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
         });
@@ -106,13 +106,13 @@ Bitmap render_crop(const Bitmap& picture, SourceRect source, int out_width, int 
     case 32: {
         const ChannelMasks masks = picture.masks();
         if (masks == kMasks888) {
-            render_rows(out, picture, rows, columns, [](const std::uint8_t* r, int x) {
+            render_rows(out, picture, rows, columns, [](const std::uint8_t* r, std::size_t x) {
                 std::uint32_t word;
                 std::memcpy(&word, r + 4 * x, 4);
                 return word | 0xFF000000u;
             });
         } else {
-            render_rows(out, picture, rows, columns, [&](const std::uint8_t* r, int x) {
+            render_rows(out, picture, rows, columns, [&](const std::uint8_t* r, std::size_t x) {
                 std::uint32_t word;
                 std::memcpy(&word, r + 4 * x, 4);
                 return masked_to_display(word, masks);
