@@ -9,7 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "form_fixture.h"
 #include "platform/graphics/file_io_hooks.h"
