@@ -13,11 +13,12 @@ TForm2::TForm2(QWidget* parent)
 
     ui.Image1->set_picture(builtin_pictures::about_picture());
     ui.Memo1->setBackgroundRole(QPalette::Window);
-    ui.Memo1->setPlainText(QStringLiteral("    Zarvo \n"
-                                          "    for T5/TX/Treo 650\n"
-                                          "    Ver. 2.0.0\n"
-                                          "    Pictures and code by the Zarvo team\n"
-                                          "    JPEG by libjpeg-turbo, windows by Qt"));
+    ui.Memo1->setPlainText(
+        QStringLiteral("    Zarvo \n"
+                       "    for T5/TX/Treo 650\n"
+                       "    Ver. 2.0.0\n"
+                       "    Pictures and code by the Zarvo team\n"
+                       "    JPEG by libjpeg-turbo, windows by Qt"));
     // The contents (161 x 201) fit without scroll bars; smaller windows scroll them.
     const QSize contents = ui.Contents->size();
     resize(contents);

@@ -89,9 +89,9 @@ void BM_DjpegStyleDecode(benchmark::State& state) {
         info.do_fancy_upsampling = TRUE;
         info.do_block_smoothing = TRUE;
         jpeg_start_decompress(&info);
-        JSAMPARRAY buffer = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                                       info.output_width * info.output_components,
-                                                       JDIMENSION(info.rec_outbuf_height));
+        JSAMPARRAY buffer =
+            (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                      info.output_width * info.output_components, JDIMENSION(info.rec_outbuf_height));
         while (info.output_scanline < info.output_height) {
             jpeg_read_scanlines(&info, buffer, JDIMENSION(info.rec_outbuf_height));
             benchmark::DoNotOptimize(buffer[0][0]);

@@ -45,7 +45,9 @@ graphics::Bitmap copy_then_stretch(const graphics::Bitmap& picture, graphics::So
         if (py < 0 || py >= picture.height()) continue;
         const int x0 = std::max(0, -s.left);
         const int x1 = std::min(s.width, picture.width() - s.left);
-        if (x1 > x0) std::memcpy(crop.row(y) + 3 * x0, picture.row(py) + 3 * (s.left + x0), 3 * static_cast<std::size_t>(x1 - x0));
+        if (x1 > x0)
+            std::memcpy(crop.row(y) + 3 * x0, picture.row(py) + 3 * (s.left + x0),
+                        3 * static_cast<std::size_t>(x1 - x0));
     }
     return graphics::stretch_to_display(crop, out_w, out_h);
 }

@@ -34,9 +34,12 @@ struct DeviceProfile {
 };
 
 inline constexpr DeviceLayout kT5Portrait{583, 571, 335, 331, 496, 58, 52, 330, 330, Skin::T5, 331, 496, true, false};
-inline constexpr DeviceLayout kT5Landscape{749, 407, 500, 496, 331, 116, 57, 330, 330, Skin::T5Rotated, 496, 331, false, true};
-inline constexpr DeviceLayout kPdaMode{583, 571, 335, 331, 496, 80, 142, 160, 160, Skin::Treo650, 331, 496, false, false};
-inline constexpr DeviceLayout kPhoneMode{583, 571, 335, 331, 496, 80, 162, 160, 120, Skin::Treo650, 331, 496, false, false};
+inline constexpr DeviceLayout kT5Landscape{749, 407, 500,   496, 331, 116, 57, 330, 330, Skin::T5Rotated,
+                                           496, 331, false, true};
+inline constexpr DeviceLayout kPdaMode{583, 571, 335,           331, 496, 80,    142,
+                                       160, 160, Skin::Treo650, 331, 496, false, false};
+inline constexpr DeviceLayout kPhoneMode{583, 571, 335,           331, 496, 80,    162,
+                                         160, 120, Skin::Treo650, 331, 496, false, false};
 
 inline constexpr std::array<DeviceProfile, 3> kProfiles{{
     {0, 480, 480, 48, 48, true, kT5Portrait, kT5Landscape},

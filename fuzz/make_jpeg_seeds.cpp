@@ -25,9 +25,7 @@ struct Seed {
     bool arithmetic = false;
 };
 
-int components_of(J_COLOR_SPACE space) {
-    return space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3;
-}
+int components_of(J_COLOR_SPACE space) { return space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3; }
 
 void write_seed(const std::string& folder, const Seed& seed) {
     const std::string path = folder + "/" + seed.name + ".jpg";
@@ -50,7 +48,8 @@ void write_seed(const std::string& folder, const Seed& seed) {
     if (seed.plain_cmyk) info.write_Adobe_marker = FALSE;
     jpeg_set_quality(&info, 75, TRUE);
     if (seed.full_chroma) {
-        for (int c = 0; c < info.num_components; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+        for (int c = 0; c < info.num_components; ++c)
+            info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
     }
     if (seed.restarts) info.restart_interval = 1;
     if (seed.arithmetic) info.arith_code = TRUE;
@@ -61,7 +60,8 @@ void write_seed(const std::string& folder, const Seed& seed) {
         const int y = int(info.next_scanline);
         for (int x = 0; x < seed.width; ++x) {
             for (int c = 0; c < info.input_components; ++c) {
-                row[std::size_t(x) * info.input_components + c] = JSAMPLE((x * 8 * (c + 1) + y * 5 + ((x / 4 + y / 4) % 2) * 90) & 0xFF);
+                row[std::size_t(x) * info.input_components + c] =
+                    JSAMPLE((x * 8 * (c + 1) + y * 5 + ((x / 4 + y / 4) % 2) * 90) & 0xFF);
             }
         }
         JSAMPROW rows[1] = {row.data()};

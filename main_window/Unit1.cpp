@@ -258,8 +258,10 @@ void TForm1::Shape1MouseMove(int X, int Y) {
 void TForm1::Set_Rect_Frame_Position(int X, int Y) {
     const QRect view = ui.Image3->geometry();
     QWidget& frame = *ui.Shape1;
-    const int left = workspace::place_frame(frame.x() + (X - WorkspaceState.DownX), view.x(), view.width(), frame.width());
-    const int top = workspace::place_frame(frame.y() + (Y - WorkspaceState.DownY), view.y(), view.height(), frame.height());
+    const int left =
+        workspace::place_frame(frame.x() + (X - WorkspaceState.DownX), view.x(), view.width(), frame.width());
+    const int top =
+        workspace::place_frame(frame.y() + (Y - WorkspaceState.DownY), view.y(), view.height(), frame.height());
     frame.move(left, top);
 }
 
@@ -271,9 +273,10 @@ void TForm1::Update_Status_Bar_Info(int x, int y) {
 // The crop's top-left corner in picture pixels, from the frame's offset on the view.
 QPoint TForm1::crop_corner() const {
     const QPoint offset = ui.Shape1->pos() - ui.Image3->pos();
-    return {workspace::crop_start(offset.x(), WorkspaceState.Scale, WorkspaceState.CropWidth, WorkspaceState.PictureWidth),
-            workspace::crop_start(offset.y(), WorkspaceState.Scale, WorkspaceState.CropHeight,
-                                  WorkspaceState.PictureHeight)};
+    return {
+        workspace::crop_start(offset.x(), WorkspaceState.Scale, WorkspaceState.CropWidth, WorkspaceState.PictureWidth),
+        workspace::crop_start(offset.y(), WorkspaceState.Scale, WorkspaceState.CropHeight,
+                              WorkspaceState.PictureHeight)};
 }
 
 // ---- Rendering the wallpaper -----------------------------------------------------------------
@@ -281,9 +284,9 @@ QPoint TForm1::crop_corner() const {
 void TForm1::Image_Crop_And_Paste() {
     const DeviceProfile& profile = current_profile();
     const QPoint corner = crop_corner();
-    ui.Image2->set_picture(graphics::render_crop(ui.Image3->picture(),
-                                                 {corner.x(), corner.y(), WorkspaceState.CropWidth, WorkspaceState.CropHeight},
-                                                 profile.OutputWidth, profile.OutputHeight));
+    ui.Image2->set_picture(graphics::render_crop(
+        ui.Image3->picture(), {corner.x(), corner.y(), WorkspaceState.CropWidth, WorkspaceState.CropHeight},
+        profile.OutputWidth, profile.OutputHeight));
 }
 
 // ---- Saving ----------------------------------------------------------------------------------
@@ -291,10 +294,10 @@ void TForm1::Image_Crop_And_Paste() {
 QString TForm1::CheckExtnedFileName(const QString& FileName, int FilterIndex) {
     QString extension;
     switch (FilterIndex) {
-    case 1: extension = QStringLiteral(".jpg"); break;
-    case 2: extension = QStringLiteral(".jpeg"); break;
-    case 3: extension = QStringLiteral(".bmp"); break;
-    default: return FileName;
+        case 1: extension = QStringLiteral(".jpg"); break;
+        case 2: extension = QStringLiteral(".jpeg"); break;
+        case 3: extension = QStringLiteral(".bmp"); break;
+        default: return FileName;
     }
     if (FileName.endsWith(extension, Qt::CaseSensitive)) return FileName;
     return FileName + extension;

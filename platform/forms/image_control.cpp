@@ -39,8 +39,8 @@ const QImage& ImageControl::painted_image() {
             const int h = stretch_ ? height() : picture_.height();
             if (w > 0 && h > 0) {
                 display_ = graphics::stretch_to_display(picture_, w, h);
-                display_image_ = QImage(display_.row(0), w, h, static_cast<qsizetype>(display_.stride()),
-                                        QImage::Format_RGB32);
+                display_image_ =
+                    QImage(display_.row(0), w, h, static_cast<qsizetype>(display_.stride()), QImage::Format_RGB32);
             }
         }
     }

@@ -19,15 +19,17 @@ std::unique_ptr<std::uint8_t[]> allocate(std::size_t bytes) {
 
 }  // namespace
 
-Bitmap::Bitmap(int width, int height, int bits_per_pixel, Fill fill)
-    : bits_per_pixel_(bits_per_pixel) {
+Bitmap::Bitmap(int width, int height, int bits_per_pixel, Fill fill) : bits_per_pixel_(bits_per_pixel) {
     if (width < 0 || height < 0) throw Error(messages::kInvalidBitmap);
     if (static_cast<std::int64_t>(width) * height > kMaxPixels) throw Error(messages::kOutOfResources);
     switch (bits_per_pixel) {
-    case 1: case 4: case 8: case 24: break;
-    case 16: masks_ = kMasks555; break;
-    case 32: masks_ = kMasks888; break;
-    default: throw Error(messages::kInvalidBitmap);
+        case 1:
+        case 4:
+        case 8:
+        case 24: break;
+        case 16: masks_ = kMasks555; break;
+        case 32: masks_ = kMasks888; break;
+        default: throw Error(messages::kInvalidBitmap);
     }
     if (width == 0 || height == 0) return;  // empty: no pixels
 
@@ -48,8 +50,12 @@ Bitmap::Bitmap(int width, int height, int bits_per_pixel, Fill fill)
 }
 
 Bitmap::Bitmap(const Bitmap& other)
-    : width_(other.width_), height_(other.height_), bits_per_pixel_(other.bits_per_pixel_),
-      stride_(other.stride_), palette_(other.palette_), masks_(other.masks_) {
+    : width_(other.width_),
+      height_(other.height_),
+      bits_per_pixel_(other.bits_per_pixel_),
+      stride_(other.stride_),
+      palette_(other.palette_),
+      masks_(other.masks_) {
     if (other.pixels_) {
         const std::size_t bytes = stride_ * static_cast<std::size_t>(height_);
         pixels_ = allocate(bytes);
@@ -79,26 +85,24 @@ std::uint8_t extract_channel(std::uint32_t pixel, std::uint32_t mask) {
 Rgb Bitmap::pixel(int column, int y) const {
     const std::uint8_t* line = row(y);
     const auto x = static_cast<std::size_t>(column);
-    auto from_palette = [this](unsigned index) {
-        return index < palette_.size() ? palette_[index] : Rgb{0, 0, 0};
-    };
+    auto from_palette = [this](unsigned index) { return index < palette_.size() ? palette_[index] : Rgb{0, 0, 0}; };
     switch (bits_per_pixel_) {
-    case 1: return from_palette((line[x / 8] >> (7 - x % 8)) & 1);
-    case 4: return from_palette((line[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F);
-    case 8: return from_palette(line[x]);
-    case 16: {
-        const std::uint32_t word = line[2 * x] | (line[2 * x + 1] << 8);
-        return {extract_channel(word, masks_.red), extract_channel(word, masks_.green),
-                extract_channel(word, masks_.blue)};
-    }
-    case 24: return {line[3 * x + 2], line[3 * x + 1], line[3 * x]};
-    case 32: {
-        std::uint32_t word = 0;
-        std::memcpy(&word, line + 4 * x, 4);  // little-endian machine
-        return {extract_channel(word, masks_.red), extract_channel(word, masks_.green),
-                extract_channel(word, masks_.blue)};
-    }
-    default: return {};
+        case 1: return from_palette((line[x / 8] >> (7 - x % 8)) & 1);
+        case 4: return from_palette((line[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F);
+        case 8: return from_palette(line[x]);
+        case 16: {
+            const std::uint32_t word = line[2 * x] | (line[2 * x + 1] << 8);
+            return {extract_channel(word, masks_.red), extract_channel(word, masks_.green),
+                    extract_channel(word, masks_.blue)};
+        }
+        case 24: return {line[3 * x + 2], line[3 * x + 1], line[3 * x]};
+        case 32: {
+            std::uint32_t word = 0;
+            std::memcpy(&word, line + 4 * x, 4);  // little-endian machine
+            return {extract_channel(word, masks_.red), extract_channel(word, masks_.green),
+                    extract_channel(word, masks_.blue)};
+        }
+        default: return {};
     }
 }
 

@@ -60,9 +60,7 @@ public:
     [[nodiscard]] bool has_palette() const { return bits_per_pixel_ <= 8; }
 
     [[nodiscard]] std::uint8_t* row(int y) { return pixels_.get() + static_cast<std::size_t>(y) * stride_; }
-    [[nodiscard]] const std::uint8_t* row(int y) const {
-        return pixels_.get() + static_cast<std::size_t>(y) * stride_;
-    }
+    [[nodiscard]] const std::uint8_t* row(int y) const { return pixels_.get() + static_cast<std::size_t>(y) * stride_; }
 
     // Palette of a 1, 4 or 8 bit bitmap; may be shorter than the depth allows (missing entries read black).
     [[nodiscard]] std::vector<Rgb>& palette() { return palette_; }

@@ -31,9 +31,7 @@ constexpr std::size_t kLargestHeaderSize = 124;  // V5
 [[noreturn]] void fail_read() { throw Error(messages::kStreamRead); }
 [[noreturn]] void fail_invalid() { throw Error(messages::kInvalidBitmap); }
 
-[[nodiscard]] std::uint16_t u16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+[[nodiscard]] std::uint16_t u16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 [[nodiscard]] std::uint32_t u32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -192,8 +190,13 @@ std::uint64_t read_headers(ByteSource& source, Header& h) {
     source.read_exact(info.data(), 4);
     h.header_size = u32(info.data());
     switch (h.header_size) {
-    case 12: case 40: case 52: case 56: case 108: case 124: break;
-    default: fail_invalid();
+        case 12:
+        case 40:
+        case 52:
+        case 56:
+        case 108:
+        case 124: break;
+        default: fail_invalid();
     }
     source.read_exact(info.data() + 4, h.header_size - 4);
     std::uint64_t position = kFileHeaderSize + h.header_size;
@@ -224,8 +227,13 @@ std::uint64_t read_headers(ByteSource& source, Header& h) {
 
     if (planes != 1) fail_invalid();
     switch (h.bits_per_pixel) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: fail_invalid();
+        case 1:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32: break;
+        default: fail_invalid();
     }
     if (width <= 0 || height == 0 || height == INT32_MIN) fail_invalid();
     h.top_down = height < 0;
@@ -235,28 +243,28 @@ std::uint64_t read_headers(ByteSource& source, Header& h) {
     if (h.colours_used > 256) fail_invalid();
 
     switch (h.compression) {
-    case kCompressionRgb: break;
-    case kCompressionRle8:
-    case kCompressionRle4:
-        // run-length data is defined bottom-up only
-        if (h.bits_per_pixel != (h.compression == kCompressionRle8 ? 8 : 4) || h.top_down) fail_invalid();
-        break;
-    case kCompressionBitfields:
-    case kCompressionAlphaBitfields: {
-        if (h.bits_per_pixel != 16 && h.bits_per_pixel != 32) fail_invalid();
-        if (h.header_size == kInfoHeaderSize) {
-            const std::size_t count = h.compression == kCompressionBitfields ? 12 : 16;
-            std::array<std::uint8_t, 16> bytes{};
-            source.read_exact(bytes.data(), count);
-            position += count;
-            h.masks = {u32(bytes.data()), u32(bytes.data() + 4), u32(bytes.data() + 8)};
-        } else if (h.header_size == kCoreHeaderSize) {
-            fail_invalid();
+        case kCompressionRgb: break;
+        case kCompressionRle8:
+        case kCompressionRle4:
+            // run-length data is defined bottom-up only
+            if (h.bits_per_pixel != (h.compression == kCompressionRle8 ? 8 : 4) || h.top_down) fail_invalid();
+            break;
+        case kCompressionBitfields:
+        case kCompressionAlphaBitfields: {
+            if (h.bits_per_pixel != 16 && h.bits_per_pixel != 32) fail_invalid();
+            if (h.header_size == kInfoHeaderSize) {
+                const std::size_t count = h.compression == kCompressionBitfields ? 12 : 16;
+                std::array<std::uint8_t, 16> bytes{};
+                source.read_exact(bytes.data(), count);
+                position += count;
+                h.masks = {u32(bytes.data()), u32(bytes.data() + 4), u32(bytes.data() + 8)};
+            } else if (h.header_size == kCoreHeaderSize) {
+                fail_invalid();
+            }
+            if (!valid_masks(h.masks, h.bits_per_pixel)) fail_invalid();
+            break;
         }
-        if (!valid_masks(h.masks, h.bits_per_pixel)) fail_invalid();
-        break;
-    }
-    default: fail_invalid();  // JPEG or PNG inside a bitmap, OS/2 codings and the like
+        default: fail_invalid();  // JPEG or PNG inside a bitmap, OS/2 codings and the like
     }
 
     if (static_cast<std::int64_t>(h.width) * h.height > kMaxPixels) throw Error(messages::kOutOfResources);
@@ -307,44 +315,43 @@ void read_run_length(ByteSource& source, const Header& h, Bitmap& bitmap) {
         if (count > 0) {
             if (y >= height || x + count > width) fail_invalid();
             for (int i = 0; i < count; ++i) {
-                const std::uint8_t value =
-                    !four_bits ? second : (i % 2 == 0 ? second >> 4 : second & 0x0F);
+                const std::uint8_t value = !four_bits ? second : (i % 2 == 0 ? second >> 4 : second & 0x0F);
                 put(x + i, value);
             }
             x += count;
             continue;
         }
         switch (second) {
-        case 0:  // end of line
-            if (y >= height) fail_invalid();
-            x = 0;
-            ++y;
-            break;
-        case 1:  // end of bitmap
-            return;
-        case 2: {  // move right and up
-            const std::uint8_t dx = in.need();
-            const std::uint8_t dy = in.need();
-            if (x + dx > width || y + dy > height) fail_invalid();
-            x += dx;
-            y += dy;
-            break;
-        }
-        default: {  // literal pixels, padded to an even number of bytes
-            const int pixels = second;
-            if (y >= height || x + pixels > width) fail_invalid();
-            const std::size_t bytes = four_bits ? (pixels + 1) / 2 : pixels;
-            for (std::size_t i = 0; i < bytes; ++i) literal[i] = in.need();
-            for (int i = 0; i < pixels; ++i) {
-                const std::uint8_t value =
-                    !four_bits ? literal[i] : (i % 2 == 0 ? literal[i / 2] >> 4 : literal[i / 2] & 0x0F);
-                put(x + i, value);
+            case 0:  // end of line
+                if (y >= height) fail_invalid();
+                x = 0;
+                ++y;
+                break;
+            case 1:  // end of bitmap
+                return;
+            case 2: {  // move right and up
+                const std::uint8_t dx = in.need();
+                const std::uint8_t dy = in.need();
+                if (x + dx > width || y + dy > height) fail_invalid();
+                x += dx;
+                y += dy;
+                break;
             }
-            x += pixels;
-            std::uint8_t padding = 0;
-            if (bytes % 2 != 0) (void)in.next(padding);  // may be missing at the very end
-            break;
-        }
+            default: {  // literal pixels, padded to an even number of bytes
+                const int pixels = second;
+                if (y >= height || x + pixels > width) fail_invalid();
+                const std::size_t bytes = four_bits ? (pixels + 1) / 2 : pixels;
+                for (std::size_t i = 0; i < bytes; ++i) literal[i] = in.need();
+                for (int i = 0; i < pixels; ++i) {
+                    const std::uint8_t value =
+                        !four_bits ? literal[i] : (i % 2 == 0 ? literal[i / 2] >> 4 : literal[i / 2] & 0x0F);
+                    put(x + i, value);
+                }
+                x += pixels;
+                std::uint8_t padding = 0;
+                if (bytes % 2 != 0) (void)in.next(padding);  // may be missing at the very end
+                break;
+            }
         }
     }
 }

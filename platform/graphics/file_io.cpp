@@ -104,7 +104,8 @@ void write_file_atomically(const std::string& path, std::span<const std::uint8_t
 
     // mkstemp makes the file 0600; replacing a file keeps its permissions, a new one gets the usual.
     struct stat old {};
-    const mode_t mode = (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ? (old.st_mode & 07777) : new_file_mode();
+    const mode_t mode =
+        (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ? (old.st_mode & 07777) : new_file_mode();
     (void)fchmod(temp.fd(), mode);
 
     if (!write_all(temp.fd(), bytes)) throw Error(messages::kStreamWrite);

@@ -142,9 +142,16 @@ Bitmap decode(Decompressor& d, SetSource set_source) {
 
     Output output = Output::Colour;
     switch (info.jpeg_color_space) {
-    case JCS_GRAYSCALE: output = Output::Gray; info.out_color_space = JCS_GRAYSCALE; break;
-    case JCS_CMYK: case JCS_YCCK: output = Output::Cmyk; info.out_color_space = JCS_CMYK; break;
-    default: info.out_color_space = JCS_EXT_BGR; break;
+        case JCS_GRAYSCALE:
+            output = Output::Gray;
+            info.out_color_space = JCS_GRAYSCALE;
+            break;
+        case JCS_CMYK:
+        case JCS_YCCK:
+            output = Output::Cmyk;
+            info.out_color_space = JCS_CMYK;
+            break;
+        default: info.out_color_space = JCS_EXT_BGR; break;
     }
     info.scale_num = 1;
     info.scale_denom = 1;
@@ -209,9 +216,8 @@ Bitmap decode(Decompressor& d, SetSource set_source) {
 
 Bitmap decode_jpeg(std::span<const std::uint8_t> data) {
     Decompressor d;
-    return decode(d, [&](j_decompress_ptr info) {
-        jpeg_mem_src(info, data.data(), static_cast<unsigned long>(data.size()));
-    });
+    return decode(
+        d, [&](j_decompress_ptr info) { jpeg_mem_src(info, data.data(), static_cast<unsigned long>(data.size())); });
 }
 
 Bitmap read_jpeg_file(const std::string& path) {

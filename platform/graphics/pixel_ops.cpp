@@ -73,54 +73,56 @@ Bitmap render_crop(const Bitmap& picture, SourceRect source, int out_width, int 
     const std::vector<int> rows = sample_table(out_height, source.top, source.height, picture.height());
 
     switch (picture.bits_per_pixel()) {
-    case 1: {
-        const auto lookup = palette_lookup(picture);
-        render_rows(out, picture, rows, columns,
-                    [&](const std::uint8_t* r, std::size_t x) { return lookup[(r[x / 8] >> (7 - x % 8)) & 1]; });
-        break;
-    }
-    case 4: {
-        const auto lookup = palette_lookup(picture);
-        render_rows(out, picture, rows, columns,
-                    [&](const std::uint8_t* r, std::size_t x) { return lookup[(r[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F]; });
-        break;
-    }
-    case 8: {
-        const auto lookup = palette_lookup(picture);
-        render_rows(out, picture, rows, columns, [&](const std::uint8_t* r, std::size_t x) { return lookup[r[x]]; });
-        break;
-    }
-    case 16: {
-        const ChannelMasks masks = picture.masks();
-        render_rows(out, picture, rows, columns, [&](const std::uint8_t* r, std::size_t x) {
-            return masked_to_display(static_cast<std::uint32_t>(r[2 * x] | (r[2 * x + 1] << 8)), masks);
-        });
-        break;
-    }
-    case 24:
-        render_rows(out, picture, rows, columns, [](const std::uint8_t* r, std::size_t x) {
-            const std::uint8_t* p = r + 3 * x;
-            return 0xFF000000u | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
-        });
-        break;
-    case 32: {
-        const ChannelMasks masks = picture.masks();
-        if (masks == kMasks888) {
-            render_rows(out, picture, rows, columns, [](const std::uint8_t* r, std::size_t x) {
-                std::uint32_t word;
-                std::memcpy(&word, r + 4 * x, 4);
-                return word | 0xFF000000u;
-            });
-        } else {
-            render_rows(out, picture, rows, columns, [&](const std::uint8_t* r, std::size_t x) {
-                std::uint32_t word;
-                std::memcpy(&word, r + 4 * x, 4);
-                return masked_to_display(word, masks);
-            });
+        case 1: {
+            const auto lookup = palette_lookup(picture);
+            render_rows(out, picture, rows, columns,
+                        [&](const std::uint8_t* r, std::size_t x) { return lookup[(r[x / 8] >> (7 - x % 8)) & 1]; });
+            break;
         }
-        break;
-    }
-    default: break;
+        case 4: {
+            const auto lookup = palette_lookup(picture);
+            render_rows(out, picture, rows, columns, [&](const std::uint8_t* r, std::size_t x) {
+                return lookup[(r[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F];
+            });
+            break;
+        }
+        case 8: {
+            const auto lookup = palette_lookup(picture);
+            render_rows(out, picture, rows, columns,
+                        [&](const std::uint8_t* r, std::size_t x) { return lookup[r[x]]; });
+            break;
+        }
+        case 16: {
+            const ChannelMasks masks = picture.masks();
+            render_rows(out, picture, rows, columns, [&](const std::uint8_t* r, std::size_t x) {
+                return masked_to_display(static_cast<std::uint32_t>(r[2 * x] | (r[2 * x + 1] << 8)), masks);
+            });
+            break;
+        }
+        case 24:
+            render_rows(out, picture, rows, columns, [](const std::uint8_t* r, std::size_t x) {
+                const std::uint8_t* p = r + 3 * x;
+                return 0xFF000000u | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+            });
+            break;
+        case 32: {
+            const ChannelMasks masks = picture.masks();
+            if (masks == kMasks888) {
+                render_rows(out, picture, rows, columns, [](const std::uint8_t* r, std::size_t x) {
+                    std::uint32_t word;
+                    std::memcpy(&word, r + 4 * x, 4);
+                    return word | 0xFF000000u;
+                });
+            } else {
+                render_rows(out, picture, rows, columns, [&](const std::uint8_t* r, std::size_t x) {
+                    std::uint32_t word;
+                    std::memcpy(&word, r + 4 * x, 4);
+                    return masked_to_display(word, masks);
+                });
+            }
+            break;
+        }
+        default: break;
     }
     return out;
 }

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <thread>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/graphics/bmp_reader.h"
@@ -23,15 +23,15 @@ using Bytes = std::vector<std::uint8_t>;
 // Pictures are drawn as rows of colour letters, top row first.
 Rgb colour_of(char letter) {
     switch (letter) {
-    case 'K': return {0, 0, 0};
-    case 'W': return {255, 255, 255};
-    case 'R': return {255, 0, 0};
-    case 'G': return {0, 255, 0};
-    case 'B': return {0, 0, 255};
-    case 'Y': return {255, 255, 0};
-    case 'C': return {0, 255, 255};
-    case 'M': return {255, 0, 255};
-    default: ADD_FAILURE() << "no colour " << letter; return {};
+        case 'K': return {0, 0, 0};
+        case 'W': return {255, 255, 255};
+        case 'R': return {255, 0, 0};
+        case 'G': return {0, 255, 0};
+        case 'B': return {0, 0, 255};
+        case 'Y': return {255, 255, 0};
+        case 'C': return {0, 255, 255};
+        case 'M': return {255, 0, 255};
+        default: ADD_FAILURE() << "no colour " << letter; return {};
     }
 }
 
@@ -218,13 +218,13 @@ const std::vector<std::string> kRle8Picture = {"MMMMMM", "KKCCKK", "KKKKKK", "RR
 
 // 5 x 3, RLE4: runs alternate their two nibbles; literal of 5 nibbles padded to 4 bytes.
 const Bytes kRle4Codes = {
-    5, 0x23,              // bottom row: R G R G R
-    0, 0,                 // end of line
-    0, 5, 0x45, 0x67, 0x10, 0x00,  // literal B Y C M W, 3 bytes + 1 padding
-    0, 0,                 // end of line
-    0, 2, 1, 0,           // delta: 1 right
-    3, 0x71,              // M W M
-    0, 1,                 // end of bitmap
+    5, 0x23,                          // bottom row: R G R G R
+    0, 0,                             // end of line
+    0, 5,    0x45, 0x67, 0x10, 0x00,  // literal B Y C M W, 3 bytes + 1 padding
+    0, 0,                             // end of line
+    0, 2,    1,    0,                 // delta: 1 right
+    3, 0x71,                          // M W M
+    0, 1,                             // end of bitmap
 };
 const std::vector<std::string> kRle4Picture = {"KMWMK", "BYCMW", "RGRGR"};
 
@@ -235,8 +235,8 @@ std::vector<GoodCase> good_cases() {
     cases.push_back({"Core4", [] { return make_picture(with(12, 4, kEight), kColourful); }, 4, kColourful});
     cases.push_back({"Core8", [] { return make_picture(with(12, 8, kEight), kColourful); }, 8, kColourful});
     cases.push_back({"Core24", [] { return make_picture(with(12, 24), kColourful); }, 24, kColourful});
-    cases.push_back({"Core8ShortTableByOffset", [] { return make_picture(with(12, 8, "KWRGBYCM"), kColourful); }, 8,
-                     kColourful});
+    cases.push_back(
+        {"Core8ShortTableByOffset", [] { return make_picture(with(12, 8, "KWRGBYCM"), kColourful); }, 8, kColourful});
     // info header, each depth
     cases.push_back({"Info1", [] { return make_picture(with(40, 1, "KW"), kTwoTone); }, 1, kTwoTone});
     cases.push_back({"Info4", [] { return make_picture(with(40, 4, kEight), kColourful); }, 4, kColourful});
@@ -272,7 +272,8 @@ std::vector<GoodCase> good_cases() {
                          Bytes rows = {0, 1, 7, 0};  // 3 x 1: W R and an index past the table
                          return make_bmp(l, 3, 1, rows);
                      },
-                     8, {"WRK"}});
+                     8,
+                     {"WRK"}});
     cases.push_back({"ColoursUsedAboveDepthIsClamped",
                      [] {
                          Layout l = with(40, 1, "KW");
@@ -308,8 +309,8 @@ std::vector<GoodCase> good_cases() {
     // bit fields
     cases.push_back({"Bitfields565", [] { return make_picture(bitfields(40, 16, kMasks565), kColourful); }, 16,
                      kColourful, kMasks565});
-    cases.push_back({"Bitfields555Explicit", [] { return make_picture(bitfields(40, 16, kMasks555), kColourful); },
-                     16, kColourful, kMasks555});
+    cases.push_back({"Bitfields555Explicit", [] { return make_picture(bitfields(40, 16, kMasks555), kColourful); }, 16,
+                     kColourful, kMasks555});
     cases.push_back({"Bitfields101010", [] { return make_picture(bitfields(40, 32, kMasks101010), kColourful); }, 32,
                      kColourful, kMasks101010});
     cases.push_back({"AlphaBitfieldsAfterInfo",
@@ -343,15 +344,30 @@ std::vector<GoodCase> good_cases() {
     cases.push_back({"Rle8AllEscapes", [] { return rle(rle_layout(8), 6, 4, kRle8Codes); }, 8, kRle8Picture});
     cases.push_back({"Rle4AllEscapes", [] { return rle(rle_layout(4), 5, 3, kRle4Codes); }, 4, kRle4Picture});
     cases.push_back({"Rle8WithoutEndOfBitmap",
-                     [] { return rle(rle_layout(8), 3, 2, {2, 1, 0, 0, 1, 2}); }, 8, {"RKK", "WWK"}});
+                     [] {
+                         return rle(rle_layout(8), 3, 2, {2, 1, 0, 0, 1, 2});
+                     },
+                     8,
+                     {"RKK", "WWK"}});
     cases.push_back({"Rle8LastLiteralPaddingMissing",
-                     [] { return rle(rle_layout(8), 3, 1, {0, 3, 1, 2, 3}); }, 8, {"WRG"}});
+                     [] {
+                         return rle(rle_layout(8), 3, 1, {0, 3, 1, 2, 3});
+                     },
+                     8,
+                     {"WRG"}});
     cases.push_back({"Rle8EndOfLineAfterLastRow",
-                     [] { return rle(rle_layout(8), 2, 1, {2, 2, 0, 0, 0, 1}); }, 8, {"RR"}});
+                     [] {
+                         return rle(rle_layout(8), 2, 1, {2, 2, 0, 0, 0, 1});
+                     },
+                     8,
+                     {"RR"}});
     cases.push_back({"Rle8DeltaToCorner",
-                     [] { return rle(rle_layout(8), 2, 2, {1, 1, 0, 2, 1, 1, 0, 1}); }, 8, {"KK", "WK"}});
-    cases.push_back({"Rle4OddRun",
-                     [] { return rle(rle_layout(4), 3, 1, {3, 0x12, 0, 1}); }, 4, {"WRW"}});
+                     [] {
+                         return rle(rle_layout(8), 2, 2, {1, 1, 0, 2, 1, 1, 0, 1});
+                     },
+                     8,
+                     {"KK", "WK"}});
+    cases.push_back({"Rle4OddRun", [] { return rle(rle_layout(4), 3, 1, {3, 0x12, 0, 1}); }, 4, {"WRW"}});
     return cases;
 }
 
@@ -398,8 +414,7 @@ Bytes cut(Bytes b, std::size_t size) {
 }
 
 BadCase rle_case(std::string name, int bpp, int width, int height, Bytes codes, std::string message) {
-    return {std::move(name),
-            [=] { return rle(rle_layout(bpp), width, height, codes); }, std::move(message)};
+    return {std::move(name), [=] { return rle(rle_layout(bpp), width, height, codes); }, std::move(message)};
 }
 
 std::vector<BadCase> bad_cases() {
@@ -407,28 +422,38 @@ std::vector<BadCase> bad_cases() {
         {"OneByte", [] { return Bytes{'B'}; }, kRead},
         {"ThirteenBytes", [] { return cut(valid24(), 13); }, kRead},
         {"NotBm", [] { return Bytes(14, 'x'); }, kInvalid},
-        {"TextFile", [] { std::string t = "hello, this is text\n"; return Bytes(t.begin(), t.end()); }, kInvalid},
+        {"TextFile",
+         [] {
+             std::string t = "hello, this is text\n";
+             return Bytes(t.begin(), t.end());
+         },
+         kInvalid},
         {"BmWithoutInfoHeader", [] { return cut(valid24(), 14); }, kRead},
         {"TruncatedHeaderSize", [] { return cut(valid24(), 16); }, kRead},
         {"TruncatedInfoHeader", [] { return cut(valid24(), 40); }, kRead},
         {"HeaderSizeZero", [] { return patched32(valid24(), 14, 0); }, kInvalid},
         {"HeaderSize41", [] { return patched32(valid24(), 14, 41); }, kInvalid},
         {"HeaderSizeHuge", [] { return patched32(valid24(), 14, 0xFFFFFFF0); }, kInvalid},
-        {"TruncatedPixels", [] { Bytes b = valid24(); return cut(b, b.size() - 4); }, kRead},
+        {"TruncatedPixels",
+         [] {
+             Bytes b = valid24();
+             return cut(b, b.size() - 4);
+         },
+         kRead},
         {"NoPixelsAtAll", [] { return cut(valid24(), 54); }, kRead},
         {"OffsetPastEnd", [] { return patched32(valid24(), 10, 100000); }, kRead},
         {"OffsetMaximal", [] { return patched32(valid24(), 10, 0xFFFFFFFF); }, kRead},
         {"OffsetInsideHeaders", [] { return patched32(valid24(), 10, 20); }, kInvalid},
-        {"OffsetInsideMasks",
-         [] { return patched32(make_picture(bitfields(40, 16, kMasks565), kColourful), 10, 58); }, kInvalid},
+        {"OffsetInsideMasks", [] { return patched32(make_picture(bitfields(40, 16, kMasks565), kColourful), 10, 58); },
+         kInvalid},
         {"WidthZero", [] { return patched32(valid24(), 18, 0); }, kInvalid},
         {"WidthNegative", [] { return patched32(valid24(), 18, static_cast<std::uint32_t>(-5)); }, kInvalid},
         {"WidthIntMin", [] { return patched32(valid24(), 18, 0x80000000u); }, kInvalid},
         {"HeightZero", [] { return patched32(valid24(), 22, 0); }, kInvalid},
         {"HeightIntMin", [] { return patched32(valid24(), 22, 0x80000000u); }, kInvalid},
         {"CoreWidthZero", [] { return patched16(make_picture(with(12, 24), kColourful), 18, 0); }, kInvalid},
-        {"WidthAndHeightNear2To31",
-         [] { return patched32(patched32(valid24(), 18, 0x7FFFFFFF), 22, 0x7FFFFFFF); }, kResources},
+        {"WidthAndHeightNear2To31", [] { return patched32(patched32(valid24(), 18, 0x7FFFFFFF), 22, 0x7FFFFFFF); },
+         kResources},
         {"WidthNear2To31", [] { return patched32(valid24(), 18, 0x7FFFFFFF); }, kResources},
         {"TopDownHeightNear2To31", [] { return patched32(valid24(), 22, 0x80000001u); }, kResources},
         {"Huge65500Square", [] { return patched32(patched32(valid24(), 18, 65500), 22, 65500); }, kResources},
@@ -465,18 +490,38 @@ std::vector<BadCase> bad_cases() {
              return cut(make_picture(l, kColourful), 54 + 10);
          },
          kRead},
-        {"MasksZero", [] { return make_picture(bitfields(40, 32, {0, 0, 0}), {"K"}); }, kInvalid},
-        {"OneMaskZero", [] { return make_picture(bitfields(40, 16, {0xF800, 0x07E0, 0}), {"K"}); }, kInvalid},
+        {"MasksZero",
+         [] {
+             return make_picture(bitfields(40, 32, {0, 0, 0}), {"K"});
+         },
+         kInvalid},
+        {"OneMaskZero",
+         [] {
+             return make_picture(bitfields(40, 16, {0xF800, 0x07E0, 0}), {"K"});
+         },
+         kInvalid},
         {"MasksOverlap",
-         [] { return make_picture(bitfields(40, 16, {0xFC00, 0x07E0, 0x001F}), {"K"}); }, kInvalid},
-        {"MaskWithGap", [] { return make_picture(bitfields(40, 32, {0xF0F00000, 0xFF00, 0xFF}), {"K"}); }, kInvalid},
+         [] {
+             return make_picture(bitfields(40, 16, {0xFC00, 0x07E0, 0x001F}), {"K"});
+         },
+         kInvalid},
+        {"MaskWithGap",
+         [] {
+             return make_picture(bitfields(40, 32, {0xF0F00000, 0xFF00, 0xFF}), {"K"});
+         },
+         kInvalid},
         {"MaskBeyond16Bits",
-         [] { return make_picture(bitfields(40, 16, {0x7C0000, 0x03E0, 0x001F}), {"K"}); }, kInvalid},
+         [] {
+             return make_picture(bitfields(40, 16, {0x7C0000, 0x03E0, 0x001F}), {"K"});
+         },
+         kInvalid},
         {"V4MasksOverlap",
-         [] { return make_picture(bitfields(108, 32, {0xFF0000, 0xFFFF00, 0xFF}), {"K"}); }, kInvalid},
+         [] {
+             return make_picture(bitfields(108, 32, {0xFF0000, 0xFFFF00, 0xFF}), {"K"});
+         },
+         kInvalid},
         {"BitfieldsAt24Bits", [] { return patched32(valid24(), 30, kBitfields); }, kInvalid},
-        {"MasksCutShort",
-         [] { return cut(make_picture(bitfields(40, 16, kMasks565), kColourful), 54 + 6); }, kRead},
+        {"MasksCutShort", [] { return cut(make_picture(bitfields(40, 16, kMasks565), kColourful), 54 + 6); }, kRead},
     };
     // run-length faults; indices as in the good cases, picture bottom row first
     cases.push_back(rle_case("Rle8RunPastRow", 8, 3, 2, {4, 1, 0, 1}, kInvalid));

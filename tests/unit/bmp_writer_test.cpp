@@ -34,12 +34,13 @@ Bitmap pattern(const RoundTrip& c, int width, int height) {
     Bitmap bitmap(width, height, c.bpp, Bitmap::Fill::None);
     if (c.bpp == 16 || c.bpp == 32) bitmap.set_masks(c.masks);
     for (int y = 0; y < height; ++y) {
-        for (std::size_t i = 0; i < bitmap.stride(); ++i) bitmap.row(y)[i] = static_cast<std::uint8_t>(y * 37 + i * 11 + 5);
+        for (std::size_t i = 0; i < bitmap.stride(); ++i)
+            bitmap.row(y)[i] = static_cast<std::uint8_t>(y * 37 + i * 11 + 5);
     }
     bitmap.palette().clear();
     for (std::size_t i = 0; i < c.palette_size; ++i) {
-        bitmap.palette().push_back({static_cast<std::uint8_t>(i * 3), static_cast<std::uint8_t>(255 - i),
-                                    static_cast<std::uint8_t>(i * 7)});
+        bitmap.palette().push_back(
+            {static_cast<std::uint8_t>(i * 3), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 7)});
     }
     return bitmap;
 }
@@ -72,14 +73,14 @@ TEST_P(BmpWriterRoundTrip, ReadsBackTheSamePixels) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Depths, BmpWriterRoundTrip,
-    testing::Values(RoundTrip{"Mono", 1, {}, 2}, RoundTrip{"Sixteen", 4, {}, 16}, RoundTrip{"ShortPalette4", 4, {}, 5},
-                    RoundTrip{"Indexed8", 8, {}, 256}, RoundTrip{"Bits555", 16, kMasks555},
-                    RoundTrip{"Bits565", 16, {0xF800, 0x07E0, 0x001F}, 0, true}, RoundTrip{"True24", 24},
-                    RoundTrip{"Display32", 32, kMasks888},
-                    RoundTrip{"Bits101010", 32, {0x3FF00000, 0x000FFC00, 0x000003FF}, 0, true}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Depths, BmpWriterRoundTrip,
+                         testing::Values(RoundTrip{"Mono", 1, {}, 2}, RoundTrip{"Sixteen", 4, {}, 16},
+                                         RoundTrip{"ShortPalette4", 4, {}, 5}, RoundTrip{"Indexed8", 8, {}, 256},
+                                         RoundTrip{"Bits555", 16, kMasks555},
+                                         RoundTrip{"Bits565", 16, {0xF800, 0x07E0, 0x001F}, 0, true},
+                                         RoundTrip{"True24", 24}, RoundTrip{"Display32", 32, kMasks888},
+                                         RoundTrip{"Bits101010", 32, {0x3FF00000, 0x000FFC00, 0x000003FF}, 0, true}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(BmpWriter, DisplayBitmapHeaderIsExact) {
     Bitmap wallpaper(480, 480, 32);

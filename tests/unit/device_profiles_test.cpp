@@ -5,7 +5,11 @@
 using namespace device_profiles;
 
 TEST(DeviceProfiles, RowsMatchTheTargets) {
-    struct Row { std::uint8_t mode; int out_w, out_h, step_w, step_h; bool rotatable; };
+    struct Row {
+        std::uint8_t mode;
+        int out_w, out_h, step_w, step_h;
+        bool rotatable;
+    };
     const Row rows[] = {{0, 480, 480, 48, 48, true}, {1, 320, 320, 32, 32, false}, {2, 320, 240, 32, 24, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(int(row.mode));
@@ -47,7 +51,8 @@ TEST_P(ZoomOutMax, LargestPositionThatFits) {
     EXPECT_EQ(zoom_out_max(profile_for(2), c.width, c.height), c.phone);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, ZoomOutMax,
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, ZoomOutMax,
     testing::Values(ZoomMaxCase{"p640x480", 640, 480, 10, 15, 20}, ZoomMaxCase{"p800x600", 800, 600, 12, 18, 25},
                     ZoomMaxCase{"p2592x1944", 2592, 1944, 40, 60, 81}, ZoomMaxCase{"p300x300", 300, 300, 6, 9, 9},
                     ZoomMaxCase{"p40x30", 40, 30, 0, 0, 1}, ZoomMaxCase{"p1000x700", 1000, 700, 14, 21, 29},

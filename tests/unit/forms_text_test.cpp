@@ -17,7 +17,8 @@ TEST_P(AccessKeys, FirstFreeLetterOrDigitPerLevel) {
     EXPECT_EQ(forms::assign_access_keys(GetParam().captions), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Menus, AccessKeys,
+INSTANTIATE_TEST_SUITE_P(
+    Menus, AccessKeys,
     testing::Values(AccessKeyCase{"menu_bar", {"File", "Device", "About"}, {"&File", "&Device", "&About"}},
                     AccessKeyCase{"file_menu", {"Open", "Save", "Exit"}, {"&Open", "&Save", "&Exit"}},
                     AccessKeyCase{"device_menu", {"T5/TX", "Treo 650"}, {"&T5/TX", "T&reo 650"}},
@@ -40,16 +41,15 @@ TEST_P(ReportText, FullStopWhenLastCharacterSortsAfterPeriod) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, ReportText,
-    testing::Values(TextCase{"letter", "Cannot open file t5.bmp", "Cannot open file t5.bmp."},
-                    TextCase{"period", "Stream read error.", "Stream read error."},
-                    TextCase{"space", "Trailing space ", "Trailing space "},
-                    TextCase{"closing_bracket", "Unknown picture file extension (.gif)",
-                             "Unknown picture file extension (.gif)"},
-                    TextCase{"digit", "JPEG error #52", "JPEG error #52."},
-                    TextCase{"comma_sorts_before_period", "odd,", "odd,"},
-                    TextCase{"slash_sorts_after_period", "a/", "a/."},
-                    TextCase{"empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(TextCase{"letter", "Cannot open file t5.bmp", "Cannot open file t5.bmp."},
+                                         TextCase{"period", "Stream read error.", "Stream read error."},
+                                         TextCase{"space", "Trailing space ", "Trailing space "},
+                                         TextCase{"closing_bracket", "Unknown picture file extension (.gif)",
+                                                  "Unknown picture file extension (.gif)"},
+                                         TextCase{"digit", "JPEG error #52", "JPEG error #52."},
+                                         TextCase{"comma_sorts_before_period", "odd,", "odd,"},
+                                         TextCase{"slash_sorts_after_period", "a/", "a/."}, TextCase{"empty", "", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct TitleCase {
     const char* name;
@@ -64,8 +64,9 @@ TEST_P(ApplicationTitle, FileNameUpToFirstPeriodCapitalised) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ApplicationTitle,
-    testing::Values(TitleCase{"plain", "Zarvo", "Zarvo"}, TitleCase{"folder", "/usr/local/bin/Zarvo", "Zarvo"},
-                    TitleCase{"upper_with_extension", "C:\\Tools\\ZARVO.EXE", "Zarvo"},
-                    TitleCase{"first_period_first_letter_kept", "./zarvo.app.bin", "zarvo"},
-                    TitleCase{"relative_build", "../build/app/Zarvo", "Zarvo"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(TitleCase{"plain", "Zarvo", "Zarvo"},
+                                         TitleCase{"folder", "/usr/local/bin/Zarvo", "Zarvo"},
+                                         TitleCase{"upper_with_extension", "C:\\Tools\\ZARVO.EXE", "Zarvo"},
+                                         TitleCase{"first_period_first_letter_kept", "./zarvo.app.bin", "zarvo"},
+                                         TitleCase{"relative_build", "../build/app/Zarvo", "Zarvo"}),
+                         [](const auto& info) { return std::string(info.param.name); });

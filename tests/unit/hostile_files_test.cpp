@@ -169,8 +169,8 @@ Bytes with_size(Bytes file, int width, int height) {
 // scan, a few dozen bytes) is repeated `repeats` times: every repeat costs the decoder a pass
 // over every block of the declared picture.
 Bytes many_scans_on(int width, int height, int repeats) {
-    const Bytes small = with_size(jpeg({.width = 16, .height = 16, .components = 1, .progressive = true, .quality = 50}),
-                                  width, height);
+    const Bytes small = with_size(
+        jpeg({.width = 16, .height = 16, .components = 1, .progressive = true, .quality = 50}), width, height);
     const std::vector<std::size_t> scans = markers(small, 0xDA);
     Bytes out(small.begin(), small.begin() + std::ptrdiff_t(scans[1]));
     for (int i = 0; i < repeats; ++i) {
@@ -196,7 +196,8 @@ Bytes without_huffman_tables() {
     std::size_t pos = 2;
     while (pos + 4 <= file.size() && file[pos] == 0xFF && file[pos + 1] != 0xDA) {
         const std::size_t end = segment_end(file, pos);
-        if (file[pos + 1] != 0xC4) out.insert(out.end(), file.begin() + std::ptrdiff_t(pos), file.begin() + std::ptrdiff_t(end));
+        if (file[pos + 1] != 0xC4)
+            out.insert(out.end(), file.begin() + std::ptrdiff_t(pos), file.begin() + std::ptrdiff_t(end));
         pos = end;
     }
     out.insert(out.end(), file.begin() + std::ptrdiff_t(pos), file.end());
@@ -213,7 +214,9 @@ Bytes garbage_after_header() {
 }
 
 // A ~20 KB photo-like file, baseline or progressive.
-Bytes twenty_kb(bool progressive) { return jpeg({.width = 260, .height = 200, .progressive = progressive, .quality = 80}); }
+Bytes twenty_kb(bool progressive) {
+    return jpeg({.width = 260, .height = 200, .progressive = progressive, .quality = 80});
+}
 
 // ---- The table ----------------------------------------------------------------------------
 
@@ -244,39 +247,82 @@ std::vector<HostileCase> hostile_cases() {
     const auto bmp_ = Reader::Bmp;
     const auto jpg = Reader::Jpeg;
     std::vector<HostileCase> cases = {
-        refused("BmpHeightNear2To31", bmp_, [] { return bmp({.height = 0x7FFFFFFF}, Bytes(24)); }, resources),
-        refused("BmpCoreHeader65535Square", bmp_, [] { return core_bmp(65535, 65535); }, resources),
+        refused(
+            "BmpHeightNear2To31", bmp_, [] { return bmp({.height = 0x7FFFFFFF}, Bytes(24)); }, resources),
+        refused(
+            "BmpCoreHeader65535Square", bmp_, [] { return core_bmp(65535, 65535); }, resources),
         // 300 megapixels declared in a few bytes: allowed, so it decodes to a white picture.
-        decodes("BmpRle8AtThePixelLimitFromTwoBytes", bmp_, [] { return rle8(20000, 15000, {0, 1}); }, 20000, 15000),
+        decodes(
+            "BmpRle8AtThePixelLimitFromTwoBytes", bmp_,
+            [] {
+                return rle8(20000, 15000, {0, 1});
+            },
+            20000, 15000),
         // 1.2 GB declared at 32 bits with no pixels: refused by the read, not by a full allocation.
-        refused("Bmp32BitsAtThePixelLimitWithoutPixels", bmp_,
-                [] { return bmp({.width = 20000, .height = 15000, .bpp = 32}, {}); }, messages::kStreamRead),
-        refused("BmpRle4RunPastRow", bmp_, [] { return rle4(3, 2, {5, 0x11, 0, 1}); }, invalid),
-        refused("BmpRle4RunPastImage", bmp_, [] { return rle4(2, 1, {0, 0, 2, 0x11, 0, 1}); }, invalid),
-        refused("BmpRle4DeltaPastRow", bmp_, [] { return rle4(3, 2, {0, 2, 4, 0, 0, 1}); }, invalid),
-        refused("BmpRle4DeltaPastImage", bmp_, [] { return rle4(3, 2, {0, 2, 0, 3, 0, 1}); }, invalid),
-        refused("BmpRle8DeltasWalkOffTheImage", bmp_,
-                [] { return rle8(300, 300, {0, 2, 200, 200, 0, 2, 0, 200, 0, 1}); }, invalid),
-        refused("BmpRle8LiteralLongerThanTheRow", bmp_, [] { return rle8(4, 1, {0, 255, 1, 2, 3, 4}); }, invalid),
-        refused("BmpPaletteOf2To32EntriesAt8Bits", bmp_,
-                [] { return bmp({.bpp = 8, .colours_used = 0xFFFFFFFF, .palette_entries = 4}, Bytes(8)); }, invalid),
-        refused("BmpPaletteOf2To32EntriesAt1Bit", bmp_,
-                [] { return bmp({.bpp = 1, .colours_used = 0xFFFFFFFF, .palette_entries = 2}, Bytes(8)); }, invalid),
+        refused(
+            "Bmp32BitsAtThePixelLimitWithoutPixels", bmp_,
+            [] { return bmp({.width = 20000, .height = 15000, .bpp = 32}, {}); }, messages::kStreamRead),
+        refused(
+            "BmpRle4RunPastRow", bmp_,
+            [] {
+                return rle4(3, 2, {5, 0x11, 0, 1});
+            },
+            invalid),
+        refused(
+            "BmpRle4RunPastImage", bmp_,
+            [] {
+                return rle4(2, 1, {0, 0, 2, 0x11, 0, 1});
+            },
+            invalid),
+        refused(
+            "BmpRle4DeltaPastRow", bmp_,
+            [] {
+                return rle4(3, 2, {0, 2, 4, 0, 0, 1});
+            },
+            invalid),
+        refused(
+            "BmpRle4DeltaPastImage", bmp_,
+            [] {
+                return rle4(3, 2, {0, 2, 0, 3, 0, 1});
+            },
+            invalid),
+        refused(
+            "BmpRle8DeltasWalkOffTheImage", bmp_,
+            [] {
+                return rle8(300, 300, {0, 2, 200, 200, 0, 2, 0, 200, 0, 1});
+            },
+            invalid),
+        refused(
+            "BmpRle8LiteralLongerThanTheRow", bmp_,
+            [] {
+                return rle8(4, 1, {0, 255, 1, 2, 3, 4});
+            },
+            invalid),
+        refused(
+            "BmpPaletteOf2To32EntriesAt8Bits", bmp_,
+            [] { return bmp({.bpp = 8, .colours_used = 0xFFFFFFFF, .palette_entries = 4}, Bytes(8)); }, invalid),
+        refused(
+            "BmpPaletteOf2To32EntriesAt1Bit", bmp_,
+            [] { return bmp({.bpp = 1, .colours_used = 0xFFFFFFFF, .palette_entries = 2}, Bytes(8)); }, invalid),
 
-        refused("JpegThousandsOfScansOnALargePicture", jpg, [] { return many_scans_on(16000, 12000, 3000); },
-                messages::kJpegTooManyScans),
-        decodes("JpegFiveScansOverTheSmallPicture", jpg, [] { return many_scans_on(16, 16, 5); }, 16, 16),
+        refused(
+            "JpegThousandsOfScansOnALargePicture", jpg, [] { return many_scans_on(16000, 12000, 3000); },
+            messages::kJpegTooManyScans),
+        decodes(
+            "JpegFiveScansOverTheSmallPicture", jpg, [] { return many_scans_on(16, 16, 5); }, 16, 16),
         refused("JpegScanUsesAMissingHuffmanTable", jpg, scan_uses_missing_table, "JPEG error #49"),
         decodes("JpegWithoutHuffmanTablesUsesTheStandardOnes", jpg, without_huffman_tables, 64, 64),
         // the scan's data is noise: every row still comes out (filler), and the marker the noise
         // happens to hold after the rows is never read
         decodes("JpegGarbageAfterTheHeader", jpg, garbage_after_header, 120, 90),
-        refused("JpegOnlyGarbage", jpg, [] { return Bytes(300, 0xA5); }, "JPEG error #52"),
+        refused(
+            "JpegOnlyGarbage", jpg, [] { return Bytes(300, 0xA5); }, "JPEG error #52"),
     };
     // These two do the work a picture at the limit allows (about a second here), so they get a
     // looser bound; without the scan limit the second took over half a minute.
     for (HostileCase& c : cases) {
-        if (c.name == "BmpRle8AtThePixelLimitFromTwoBytes" || c.name == "JpegThousandsOfScansOnALargePicture") c.seconds = 10;
+        if (c.name == "BmpRle8AtThePixelLimitFromTwoBytes" || c.name == "JpegThousandsOfScansOnALargePicture")
+            c.seconds = 10;
     }
     // Cut at every kilobyte: inside coded data it decodes with filler, inside a progressive
     // file's later table segments it is libjpeg's error.
@@ -285,11 +331,14 @@ std::vector<HostileCase> hostile_cases() {
         for (std::size_t cut = 1024; cut < size; cut += 1024) {
             const std::string name = std::string(progressive ? "JpegProgressive" : "JpegBaseline") + "CutAt" +
                                      std::to_string(cut / 1024) + "KB";
-            cases.push_back(decodes(name, jpg, [=] {
-                Bytes file = twenty_kb(progressive);
-                file.resize(cut);
-                return file;
-            }, 260, 200));
+            cases.push_back(decodes(
+                name, jpg,
+                [=] {
+                    Bytes file = twenty_kb(progressive);
+                    file.resize(cut);
+                    return file;
+                },
+                260, 200));
             cases.back().or_jpeg_error = progressive;
         }
     }

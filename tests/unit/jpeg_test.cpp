@@ -58,7 +58,7 @@ struct EncodeOptions {
     J_COLOR_SPACE input = JCS_RGB;
     J_COLOR_SPACE stored = JCS_UNKNOWN;  // JCS_UNKNOWN: libjpeg's default for the input
     bool progressive = false;
-    bool plain_cmyk = false;  // no Adobe marker: samples are ink amounts, not inverted
+    bool plain_cmyk = false;   // no Adobe marker: samples are ink amounts, not inverted
     bool full_chroma = false;  // 1x1 sampling for all components instead of 2x2 luminance
     int quality = 90;
 };
@@ -80,7 +80,8 @@ Bytes libjpeg_encode(const Samples& s, const EncodeOptions& options) {
     if (options.plain_cmyk) info.write_Adobe_marker = FALSE;
     jpeg_set_quality(&info, options.quality, TRUE);
     if (options.full_chroma) {
-        for (int c = 0; c < info.num_components; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+        for (int c = 0; c < info.num_components; ++c)
+            info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
     }
     if (options.progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
@@ -128,7 +129,8 @@ public:
         path_ = (std::filesystem::temp_directory_path() /
                  ("zarvo_jpeg_test_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + ".jpg"))
                     .string();
-        std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(path_, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     ~TempFile() { std::filesystem::remove(path_); }
     TempFile(const TempFile&) = delete;
@@ -191,12 +193,12 @@ TEST_P(JpegColour, MatchesLibjpegDecodeExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, JpegColour,
-    testing::Values(ColourCase{"Baseline420", 67, 45, {}},
-                    ColourCase{"Baseline444", 40, 33, {.full_chroma = true}},
-                    ColourCase{"Progressive420", 67, 45, {.progressive = true}},
-                    ColourCase{"OnePixel", 1, 1, {}},
-                    ColourCase{"StoredAsRgb", 30, 17, {.stored = JCS_RGB}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(ColourCase{"Baseline420", 67, 45, {}},
+                                         ColourCase{"Baseline444", 40, 33, {.full_chroma = true}},
+                                         ColourCase{"Progressive420", 67, 45, {.progressive = true}},
+                                         ColourCase{"OnePixel", 1, 1, {}},
+                                         ColourCase{"StoredAsRgb", 30, 17, {.stored = JCS_RGB}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JpegReader, ProgressiveDecodesLikeBaseline) {
     const Samples source = pattern(96, 64, 3);
@@ -286,7 +288,8 @@ TEST_P(JpegCmyk, DecodesToTheInkColours) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, JpegCmyk,
+INSTANTIATE_TEST_SUITE_P(
+    Files, JpegCmyk,
     testing::Values(CmykCase{"AdobeCmyk", {.input = JCS_CMYK, .quality = 95}, true},
                     CmykCase{"AdobeYcck", {.input = JCS_CMYK, .stored = JCS_YCCK, .quality = 95}, true},
                     CmykCase{"PlainCmyk", {.input = JCS_CMYK, .plain_cmyk = true, .quality = 95}, false}),
@@ -337,7 +340,8 @@ Bytes many_scans_file(int repeats) {
     const std::size_t sos = find_marker(file, 0xDA);
     const std::size_t end = scan_data(file).front().end;
     Bytes out(file.begin(), file.begin() + std::ptrdiff_t(sos));
-    for (int i = 0; i < repeats; ++i) out.insert(out.end(), file.begin() + std::ptrdiff_t(sos), file.begin() + std::ptrdiff_t(end));
+    for (int i = 0; i < repeats; ++i)
+        out.insert(out.end(), file.begin() + std::ptrdiff_t(sos), file.begin() + std::ptrdiff_t(end));
     out.insert(out.end(), {0xFF, 0xD9});
     return out;
 }
@@ -366,11 +370,17 @@ TEST_P(JpegReadError, FromMemoryAndFromFile) {
     EXPECT_EQ(error_of([&] { return read_jpeg_file(temp.path()); }), GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, JpegReadError,
+INSTANTIATE_TEST_SUITE_P(
+    Files, JpegReadError,
     testing::Values(
-        ErrorCase{"BitmapFile", [] { return Bytes{'B', 'M', 0x3E, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 40, 0}; }, "JPEG error #52"},
+        ErrorCase{"BitmapFile", [] { return Bytes{'B', 'M', 0x3E, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 40, 0}; },
+                  "JPEG error #52"},
         ErrorCase{"EmptyFile", [] { return Bytes{}; }, "JPEG error #41"},
-        ErrorCase{"OnlyStartMarker", [] { return Bytes{0xFF, 0xD8}; }, "JPEG error #50"},  // no image
+        ErrorCase{"OnlyStartMarker",
+                  [] {
+                      return Bytes{0xFF, 0xD8};
+                  },
+                  "JPEG error #50"},                                                                     // no image
         ErrorCase{"ZeroWidth", [] { return with_size(small_colour_file(), 0, 48); }, "JPEG error #31"},  // empty image
         ErrorCase{"LosslessProcess",
                   [] {
@@ -379,7 +389,8 @@ INSTANTIATE_TEST_SUITE_P(Files, JpegReadError,
                       return f;
                   },
                   "JPEG error #59"},  // unsupported SOF type
-        ErrorCase{"HugeDeclaredSize", [] { return with_size(small_colour_file(), 65500, 65500); }, messages::kOutOfResources},
+        ErrorCase{"HugeDeclaredSize", [] { return with_size(small_colour_file(), 65500, 65500); },
+                  messages::kOutOfResources},
         ErrorCase{"TooManyScans", [] { return many_scans_file(1100); }, messages::kJpegTooManyScans}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -444,11 +455,11 @@ TEST_P(JpegTruncated, DecodesToFullSizeWithoutError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, JpegTruncated,
-    testing::Values(TruncatedCase{"Baseline60Percent", false, false, 0.6},
-                    TruncatedCase{"Baseline30Percent", false, false, 0.3},
-                    TruncatedCase{"ProgressiveInFirstScan", true, false, 0.5},
-                    TruncatedCase{"ProgressiveInLastScan", true, true, 0.5}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(TruncatedCase{"Baseline60Percent", false, false, 0.6},
+                                         TruncatedCase{"Baseline30Percent", false, false, 0.3},
+                                         TruncatedCase{"ProgressiveInFirstScan", true, false, 0.5},
+                                         TruncatedCase{"ProgressiveInLastScan", true, true, 0.5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Message numbers ------------------------------------------------------------------------------
 
@@ -464,16 +475,18 @@ TEST_P(JpegMessageNumber, AsTheOlderLibraryNumberedThem) {
     EXPECT_EQ(jpeg::classic_message_number(GetParam().turbo_code), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, JpegMessageNumber,
-    testing::Values(NumberCase{"BadComponentId", JERR_BAD_COMPONENT_ID, 5}, NumberCase{"BadDctSize", JERR_BAD_DCTSIZE, 6},
-                    NumberCase{"BadInColorspace", JERR_BAD_IN_COLORSPACE, 7}, NumberCase{"DacValue", JERR_DAC_VALUE, 27},
-                    NumberCase{"BadHuffTable", JERR_BAD_HUFF_TABLE, 28}, NumberCase{"DhtIndex", JERR_DHT_INDEX, 29},
-                    NumberCase{"InputEmpty", JERR_INPUT_EMPTY, 41}, NumberCase{"InputEof", JERR_INPUT_EOF, 42},
-                    NumberCase{"NoSoi", JERR_NO_SOI, 52}, NumberCase{"OutOfMemory", JERR_OUT_OF_MEMORY, 53},
-                    NumberCase{"SofUnsupported", JERR_SOF_UNSUPPORTED, 59}, NumberCase{"XmsWrite", JERR_XMS_WRITE, 71},
-                    NumberCase{"Version", JMSG_VERSION, 73}, NumberCase{"JfifThumbnail", JTRC_JFIF_THUMBNAIL, 89},
-                    NumberCase{"UnknownIds", JTRC_UNKNOWN_IDS, 107}, NumberCase{"TooMuchData", JWRN_TOO_MUCH_DATA, 119},
-                    NumberCase{"NewDctCoef", JERR_BAD_DCT_COEF, 120}, NumberCase{"NewCropSpec", JERR_BAD_CROP_SPEC, 125}),
+INSTANTIATE_TEST_SUITE_P(
+    Codes, JpegMessageNumber,
+    testing::Values(
+        NumberCase{"BadComponentId", JERR_BAD_COMPONENT_ID, 5}, NumberCase{"BadDctSize", JERR_BAD_DCTSIZE, 6},
+        NumberCase{"BadInColorspace", JERR_BAD_IN_COLORSPACE, 7}, NumberCase{"DacValue", JERR_DAC_VALUE, 27},
+        NumberCase{"BadHuffTable", JERR_BAD_HUFF_TABLE, 28}, NumberCase{"DhtIndex", JERR_DHT_INDEX, 29},
+        NumberCase{"InputEmpty", JERR_INPUT_EMPTY, 41}, NumberCase{"InputEof", JERR_INPUT_EOF, 42},
+        NumberCase{"NoSoi", JERR_NO_SOI, 52}, NumberCase{"OutOfMemory", JERR_OUT_OF_MEMORY, 53},
+        NumberCase{"SofUnsupported", JERR_SOF_UNSUPPORTED, 59}, NumberCase{"XmsWrite", JERR_XMS_WRITE, 71},
+        NumberCase{"Version", JMSG_VERSION, 73}, NumberCase{"JfifThumbnail", JTRC_JFIF_THUMBNAIL, 89},
+        NumberCase{"UnknownIds", JTRC_UNKNOWN_IDS, 107}, NumberCase{"TooMuchData", JWRN_TOO_MUCH_DATA, 119},
+        NumberCase{"NewDctCoef", JERR_BAD_DCT_COEF, 120}, NumberCase{"NewCropSpec", JERR_BAD_CROP_SPEC, 125}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Writer -----------------------------------------------------------------------------------------
@@ -498,7 +511,8 @@ std::vector<Segment> header_segments(const Bytes& file) {
     std::size_t pos = 2;
     while (pos + 4 <= file.size() && file[pos] == 0xFF) {
         const std::size_t length = std::size_t(file[pos + 2]) << 8 | file[pos + 3];
-        segments.push_back({file[pos + 1], Bytes(file.begin() + std::ptrdiff_t(pos + 4), file.begin() + std::ptrdiff_t(pos + 2 + length))});
+        segments.push_back({file[pos + 1], Bytes(file.begin() + std::ptrdiff_t(pos + 4),
+                                                 file.begin() + std::ptrdiff_t(pos + 2 + length))});
         if (file[pos + 1] == 0xDA) break;
         pos += 2 + length;
     }
@@ -591,22 +605,23 @@ TEST_P(JpegWriterFormats, DecodesBackCloseToTheSource) {
     Bitmap source(display.width(), display.height(), GetParam().bits);
     if (GetParam().bits == 8) {
         source.palette().clear();
-        for (int i = 0; i < 256; ++i) source.palette().push_back({std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i / 2)});
+        for (int i = 0; i < 256; ++i)
+            source.palette().push_back({std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i / 2)});
     }
     for (int y = 0; y < display.height(); ++y) {
         for (int x = 0; x < display.width(); ++x) {
             const Rgb p = display.pixel(x, y);
             std::uint8_t* out = source.row(y);
             switch (GetParam().bits) {
-            case 8: out[x] = p.r; break;
-            case 16: {
-                const int word = (p.r >> 3) << 10 | (p.g >> 3) << 5 | (p.b >> 3);
-                out[2 * x] = std::uint8_t(word);
-                out[2 * x + 1] = std::uint8_t(word >> 8);
-                break;
-            }
-            case 24: out[3 * x] = p.b, out[3 * x + 1] = p.g, out[3 * x + 2] = p.r; break;
-            default: std::memcpy(out + 4 * x, display.row(y) + 4 * x, 4); break;
+                case 8: out[x] = p.r; break;
+                case 16: {
+                    const int word = (p.r >> 3) << 10 | (p.g >> 3) << 5 | (p.b >> 3);
+                    out[2 * x] = std::uint8_t(word);
+                    out[2 * x + 1] = std::uint8_t(word >> 8);
+                    break;
+                }
+                case 24: out[3 * x] = p.b, out[3 * x + 1] = p.g, out[3 * x + 2] = p.r; break;
+                default: std::memcpy(out + 4 * x, display.row(y) + 4 * x, 4); break;
             }
         }
     }
@@ -617,9 +632,9 @@ TEST_P(JpegWriterFormats, DecodesBackCloseToTheSource) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, JpegWriterFormats,
-    testing::Values(WriterCase{"Display32", 32}, WriterCase{"Rgb24", 24}, WriterCase{"Masks16", 16},
-                    WriterCase{"Palette8", 8}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(WriterCase{"Display32", 32}, WriterCase{"Rgb24", 24},
+                                         WriterCase{"Masks16", 16}, WriterCase{"Palette8", 8}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JpegWriter, EmptyBitmapIsTheEncodersError) {
     EXPECT_EQ(error_of([] { return encode_jpeg(Bitmap(), 90); }), "JPEG error #31");  // empty image
@@ -630,7 +645,8 @@ TEST(JpegWriter, LargeOutputGrowsTheBuffer) {
     Bitmap noise(400, 300, 24);
     std::uint32_t state = 1;
     for (int y = 0; y < 300; ++y) {
-        for (std::size_t i = 0; i < 1200; ++i) noise.row(y)[i] = std::uint8_t((state = state * 1103515245 + 12345) >> 24);
+        for (std::size_t i = 0; i < 1200; ++i)
+            noise.row(y)[i] = std::uint8_t((state = state * 1103515245 + 12345) >> 24);
     }
     const Bytes file = encode_jpeg(noise, 100);
     EXPECT_GT(file.size(), 128u * 1024);

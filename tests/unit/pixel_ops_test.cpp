@@ -1,5 +1,5 @@
-#include <cstring>
 #include <gtest/gtest.h>
+#include <cstring>
 
 #include "platform/graphics/pixel_ops.h"
 
@@ -82,22 +82,22 @@ TEST_P(RenderCrop, MatchesCopyThenStretch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Crops, RenderCrop,
-    testing::Values(RenderCase{"inside_same_size", 24, {10, 5, 48, 48}, 48, 48},
-                    RenderCase{"inside_enlarged_t5", 24, {10, 5, 48, 48}, 480, 480},
-                    RenderCase{"reduced", 24, {0, 0, 97, 61}, 32, 24},
-                    RenderCase{"past_right_edge", 24, {80, 10, 32, 32}, 320, 320},
-                    RenderCase{"past_bottom_edge", 24, {10, 50, 32, 24}, 320, 240},
-                    RenderCase{"past_top_left", 24, {-10, -7, 40, 30}, 320, 240},
-                    RenderCase{"wholly_outside", 24, {200, 200, 48, 48}, 480, 480},
-                    RenderCase{"zero_width", 24, {10, 10, 0, 48}, 480, 480},
-                    RenderCase{"zero_sized", 24, {0, 0, 0, 0}, 320, 240},
-                    RenderCase{"larger_than_picture", 24, {-20, -20, 200, 150}, 320, 240},
-                    RenderCase{"palette1", 1, {3, 2, 64, 48}, 320, 240},
-                    RenderCase{"palette4", 4, {3, 2, 64, 48}, 320, 320},
-                    RenderCase{"palette8_short_palette", 8, {0, 0, 97, 61}, 480, 480},
-                    RenderCase{"bits16", 16, {5, 5, 40, 30}, 320, 240},
-                    RenderCase{"bits32", 32, {5, 5, 40, 40}, 480, 480}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(RenderCase{"inside_same_size", 24, {10, 5, 48, 48}, 48, 48},
+                                         RenderCase{"inside_enlarged_t5", 24, {10, 5, 48, 48}, 480, 480},
+                                         RenderCase{"reduced", 24, {0, 0, 97, 61}, 32, 24},
+                                         RenderCase{"past_right_edge", 24, {80, 10, 32, 32}, 320, 320},
+                                         RenderCase{"past_bottom_edge", 24, {10, 50, 32, 24}, 320, 240},
+                                         RenderCase{"past_top_left", 24, {-10, -7, 40, 30}, 320, 240},
+                                         RenderCase{"wholly_outside", 24, {200, 200, 48, 48}, 480, 480},
+                                         RenderCase{"zero_width", 24, {10, 10, 0, 48}, 480, 480},
+                                         RenderCase{"zero_sized", 24, {0, 0, 0, 0}, 320, 240},
+                                         RenderCase{"larger_than_picture", 24, {-20, -20, 200, 150}, 320, 240},
+                                         RenderCase{"palette1", 1, {3, 2, 64, 48}, 320, 240},
+                                         RenderCase{"palette4", 4, {3, 2, 64, 48}, 320, 320},
+                                         RenderCase{"palette8_short_palette", 8, {0, 0, 97, 61}, 480, 480},
+                                         RenderCase{"bits16", 16, {5, 5, 40, 30}, 320, 240},
+                                         RenderCase{"bits32", 32, {5, 5, 40, 40}, 480, 480}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RenderCrop, EmptyPictureGivesWhiteWallpaper) {
     const Bitmap out = graphics::render_crop(Bitmap(), {0, 0, 480, 480}, 480, 480);

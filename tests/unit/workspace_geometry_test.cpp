@@ -24,17 +24,18 @@ TEST_P(FitPicture, ViewAndScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, FitPicture,
-    testing::Values(FitCase{"p800x600", 800, 600, 3.3333333f, 0, 0, 240, 180},
-                    FitCase{"p640x480_one_short", 640, 480, 2.6666667f, 0, 0, 240, 179},
-                    FitCase{"p2592x1944", 2592, 1944, 10.8f, 0, 0, 240, 179},
-                    FitCase{"p300x200", 300, 200, 1.25f, 0, 10, 240, 160},
-                    FitCase{"p1280x1024_taller_than_area", 1280, 1024, 5.3333335f, 0, -5, 240, 191},
-                    FitCase{"square", 1000, 1000, 4.1666665f, 0, -30, 240, 240},
-                    FitCase{"portrait200x300", 200, 300, 1.6666666f, 60, 0, 120, 180},
-                    FitCase{"portrait480x640", 480, 640, 3.5555556f, 53, 0, 134, 180},
-                    FitCase{"enlarged100x75", 100, 75, 0.41666666f, 0, 0, 240, 180},
-                    FitCase{"one_pixel", 1, 1, 0.004166667f, 0, -29, 240, 239}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(FitCase{"p800x600", 800, 600, 3.3333333f, 0, 0, 240, 180},
+                                         FitCase{"p640x480_one_short", 640, 480, 2.6666667f, 0, 0, 240, 179},
+                                         FitCase{"p2592x1944", 2592, 1944, 10.8f, 0, 0, 240, 179},
+                                         FitCase{"p300x200", 300, 200, 1.25f, 0, 10, 240, 160},
+                                         FitCase{"p1280x1024_taller_than_area", 1280, 1024, 5.3333335f, 0, -5, 240,
+                                                 191},
+                                         FitCase{"square", 1000, 1000, 4.1666665f, 0, -30, 240, 240},
+                                         FitCase{"portrait200x300", 200, 300, 1.6666666f, 60, 0, 120, 180},
+                                         FitCase{"portrait480x640", 480, 640, 3.5555556f, 53, 0, 134, 180},
+                                         FitCase{"enlarged100x75", 100, 75, 0.41666666f, 0, 0, 240, 180},
+                                         FitCase{"one_pixel", 1, 1, 0.004166667f, 0, -29, 240, 239}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FitPicture, ScaleIsRoundedToFloatOnce) {
     // 640/240 in double is 2.666..., as a float 2.6666667461...; 480 divided by that float
@@ -56,14 +57,14 @@ TEST_P(PlaceFrame, HeldWithinTheView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, PlaceFrame,
-    testing::Values(PlaceCase{"inside", 30, 0, 240, 179, 30},
-                    PlaceCase{"right_limit_640x480", 500, 0, 240, 179, 61},
-                    PlaceCase{"left_limit", -20, 0, 240, 179, 0},
-                    PlaceCase{"negative_view_top", -40, -30, 240, 100, -30},
-                    PlaceCase{"frame_wider_than_view_sticks_out_left", 60, 60, 120, 179, 1},
-                    PlaceCase{"frame_wider_than_view_back_to_near_side", -100, 60, 120, 179, 60},
-                    PlaceCase{"phone_mode_full_crop_moves_one", 5, 0, 240, 239, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(PlaceCase{"inside", 30, 0, 240, 179, 30},
+                                         PlaceCase{"right_limit_640x480", 500, 0, 240, 179, 61},
+                                         PlaceCase{"left_limit", -20, 0, 240, 179, 0},
+                                         PlaceCase{"negative_view_top", -40, -30, 240, 100, -30},
+                                         PlaceCase{"frame_wider_than_view_sticks_out_left", 60, 60, 120, 179, 1},
+                                         PlaceCase{"frame_wider_than_view_back_to_near_side", -100, 60, 120, 179, 60},
+                                         PlaceCase{"phone_mode_full_crop_moves_one", 5, 0, 240, 239, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CropStartCase {
     const char* name;
@@ -80,12 +81,13 @@ TEST_P(CropStart, HeldInsideThePictureWhenItFits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corners, CropStart,
-    testing::Values(
-        // 640 x 480 under T5/TX at the right limit: 61 view pixels are 162 picture pixels, but a
-        // 480-wide crop must start at 160 to stay inside.
-        CropStartCase{"right_limit_held", 61, scale_of(640, 240), 480, 640, 160},
-        CropStartCase{"inside_unchanged", 30, scale_of(640, 240), 480, 640, 80},
-        CropStartCase{"whole_picture_phone_mode", 1, scale_of(2592, 240), 2592, 2592, 0},
-        CropStartCase{"crop_larger_than_picture_goes_negative", -59, scale_of(300, 180), 480, 200, -98},
-        CropStartCase{"no_picture", 0, 0.0f, 480, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(
+                             // 640 x 480 under T5/TX at the right limit: 61 view pixels are 162 picture pixels, but a
+                             // 480-wide crop must start at 160 to stay inside.
+                             CropStartCase{"right_limit_held", 61, scale_of(640, 240), 480, 640, 160},
+                             CropStartCase{"inside_unchanged", 30, scale_of(640, 240), 480, 640, 80},
+                             CropStartCase{"whole_picture_phone_mode", 1, scale_of(2592, 240), 2592, 2592, 0},
+                             CropStartCase{"crop_larger_than_picture_goes_negative", -59, scale_of(300, 180), 480, 200,
+                                           -98},
+                             CropStartCase{"no_picture", 0, 0.0f, 480, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });

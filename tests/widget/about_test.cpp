@@ -1,5 +1,5 @@
-#include <QScrollBar>
 #include <QApplication>
+#include <QScrollBar>
 #include "about_window/Unit2.h"
 #include "form_fixture.h"
 

@@ -36,7 +36,10 @@ TEST_F(FormTest, DragFollowsTheGripPointAndStopsAtEveryLimit) {
     form->show();
     open(write_bmp("photo.bmp", 1600, 1200), 3);  // view 240 x 180, frame 72 x 72
     ASSERT_EQ(form->ui.Shape1->size(), QSize(72, 72));
-    struct Step { QPoint pointer; QPoint frame; };
+    struct Step {
+        QPoint pointer;
+        QPoint frame;
+    };
     const Step steps[] = {{{30, 40}, {20, 30}}, {{-50, -50}, {0, 0}}, {{500, 500}, {168, 108}}, {{100, 60}, {90, 50}}};
     QWidget* frame = form->ui.Shape1;
     QTest::mousePress(frame, Qt::LeftButton, {}, {10, 10});

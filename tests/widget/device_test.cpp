@@ -8,10 +8,10 @@ enum class Command { T5TX, PDA, Phone, Rotate };
 
 void run(TForm1& form, Command command) {
     switch (command) {
-    case Command::T5TX: form.T5TX1Click(); break;
-    case Command::PDA: form.N320x3201Click(); break;
-    case Command::Phone: form.N3202401Click(); break;
-    case Command::Rotate: form.BitBtn1Click(); break;
+        case Command::T5TX: form.T5TX1Click(); break;
+        case Command::PDA: form.N320x3201Click(); break;
+        case Command::Phone: form.N3202401Click(); break;
+        case Command::Rotate: form.BitBtn1Click(); break;
     }
 }
 }  // namespace
@@ -59,28 +59,50 @@ TEST_P(DeviceCommands, ArrangeTheWindowAndRestartTheCrop) {
     EXPECT_EQ(form->ui.Image3->geometry(), QRect(0, 0, 240, 180));  // the picture view stays
 }
 
-INSTANTIATE_TEST_SUITE_P(Transitions, DeviceCommands,
+INSTANTIATE_TEST_SUITE_P(
+    Transitions, DeviceCommands,
     testing::Values(
         TransitionCase{"t5tx", {Command::T5TX}, 0, true, device_profiles::kT5Portrait, true, {480, 480}},
-        TransitionCase{"rotate_to_landscape", {Command::Rotate}, 0, false, device_profiles::kT5Landscape, true, {480, 480}},
-        TransitionCase{"rotate_twice_back_to_portrait", {Command::Rotate, Command::Rotate}, 0, true,
-                       device_profiles::kT5Portrait, true, {480, 480}},
-        TransitionCase{"t5tx_from_landscape", {Command::Rotate, Command::T5TX}, 0, true, device_profiles::kT5Portrait, true,
+        TransitionCase{
+            "rotate_to_landscape", {Command::Rotate}, 0, false, device_profiles::kT5Landscape, true, {480, 480}},
+        TransitionCase{"rotate_twice_back_to_portrait",
+                       {Command::Rotate, Command::Rotate},
+                       0,
+                       true,
+                       device_profiles::kT5Portrait,
+                       true,
+                       {480, 480}},
+        TransitionCase{"t5tx_from_landscape",
+                       {Command::Rotate, Command::T5TX},
+                       0,
+                       true,
+                       device_profiles::kT5Portrait,
+                       true,
                        {480, 480}},
         TransitionCase{"pda", {Command::PDA}, 1, true, device_profiles::kPdaMode, false, {320, 320}},
-        TransitionCase{"phone_from_landscape", {Command::Rotate, Command::Phone}, 2, true, device_profiles::kPhoneMode, false,
+        TransitionCase{"phone_from_landscape",
+                       {Command::Rotate, Command::Phone},
+                       2,
+                       true,
+                       device_profiles::kPhoneMode,
+                       false,
                        {320, 240}},
-        TransitionCase{"rotate_ignored_in_phone_mode", {Command::Phone, Command::Rotate}, 2, true,
-                       device_profiles::kPhoneMode, false, {320, 240}},
-        TransitionCase{"same_command_twice", {Command::PDA, Command::PDA}, 1, true, device_profiles::kPdaMode, false,
-                       {320, 320}}),
+        TransitionCase{"rotate_ignored_in_phone_mode",
+                       {Command::Phone, Command::Rotate},
+                       2,
+                       true,
+                       device_profiles::kPhoneMode,
+                       false,
+                       {320, 240}},
+        TransitionCase{
+            "same_command_twice", {Command::PDA, Command::PDA}, 1, true, device_profiles::kPdaMode, false, {320, 320}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ZoomEdgeCase {
     const char* name;
     int width, height;
-    Command before;      // the device the picture is opened under
-    int position;        // the user's zoom position before the switch
+    Command before;  // the device the picture is opened under
+    int position;    // the user's zoom position before the switch
     Command command;
     int max, final_position, crop_width, crop_height;
 };
@@ -99,8 +121,10 @@ TEST_P(DeviceZoom, BarAndCropAgreeAfterTheSwitch) {
     EXPECT_EQ(WorkspaceState.CropHeight, c.crop_height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DeviceZoom,
-    testing::Values(ZoomEdgeCase{"p1000x700_t5_at12_to_pda", 1000, 700, Command::T5TX, 12, Command::PDA, 21, 10, 320, 320},
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeviceZoom,
+    testing::Values(ZoomEdgeCase{"p1000x700_t5_at12_to_pda", 1000, 700, Command::T5TX, 12, Command::PDA, 21, 10, 320,
+                                 320},
                     ZoomEdgeCase{"p400x300_pda_at9_to_t5", 400, 300, Command::PDA, 9, Command::T5TX, 6, 6, 288, 288},
                     ZoomEdgeCase{"p400x300_t5_at6_to_pda", 400, 300, Command::T5TX, 6, Command::PDA, 9, 9, 288, 288},
                     ZoomEdgeCase{"p2592x1944_phone", 2592, 1944, Command::T5TX, 10, Command::Phone, 81, 10, 320, 240}),
@@ -130,10 +154,11 @@ TEST_P(DeviceWithoutPicture, WhiteWallpaperAndEmptyZoomRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, DeviceWithoutPicture,
-    testing::Values(NoPictureCase{"t5tx", Command::T5TX, {480, 480}}, NoPictureCase{"pda", Command::PDA, {320, 320}},
-                    NoPictureCase{"phone", Command::Phone, {320, 240}},
-                    NoPictureCase{"rotate", Command::Rotate, {480, 480}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(NoPictureCase{"t5tx", Command::T5TX, {480, 480}},
+                                         NoPictureCase{"pda", Command::PDA, {320, 320}},
+                                         NoPictureCase{"phone", Command::Phone, {320, 240}},
+                                         NoPictureCase{"rotate", Command::Rotate, {480, 480}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormTest, OpenAfterACommandWithoutPictureBringsTheBarBackToTen) {
     form->N320x3201Click();  // range 0..0

@@ -9,12 +9,13 @@
 void FormTest::SetUp() {
     WorkspaceState = TWorkspaceState{};
     forms::set_report_handler([this](const std::string& text, const std::string&) { reports.push_back(text); });
-    forms::PictureDialog::set_script([this](const forms::PictureDialog&) -> std::optional<forms::PictureDialog::Answer> {
-        if (answers_.empty()) return std::nullopt;
-        auto next = answers_.front();
-        answers_.erase(answers_.begin());
-        return next;
-    });
+    forms::PictureDialog::set_script(
+        [this](const forms::PictureDialog&) -> std::optional<forms::PictureDialog::Answer> {
+            if (answers_.empty()) return std::nullopt;
+            auto next = answers_.front();
+            answers_.erase(answers_.begin());
+            return next;
+        });
     form = std::make_unique<TForm1>();
 }
 

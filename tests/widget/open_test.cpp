@@ -15,7 +15,8 @@ class OpenPicture : public FormTest, public testing::WithParamInterface<OpenCase
 
 TEST_P(OpenPicture, FitsTheViewAndShowsTheFrame) {
     const OpenCase& c = GetParam();
-    const QString path = c.jpeg ? write_jpeg("photo.jpg", c.width, c.height) : write_bmp("photo.bmp", c.width, c.height);
+    const QString path =
+        c.jpeg ? write_jpeg("photo.jpg", c.width, c.height) : write_bmp("photo.bmp", c.width, c.height);
     open(path, c.jpeg ? 1 : 3);
     ASSERT_TRUE(reports.empty()) << reports.front();
     EXPECT_TRUE(WorkspaceState.PictureLoaded);
@@ -34,10 +35,12 @@ TEST_P(OpenPicture, FitsTheViewAndShowsTheFrame) {
     EXPECT_EQ(form->ui.Image2->picture().bits_per_pixel(), 32);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, OpenPicture,
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, OpenPicture,
     testing::Values(OpenCase{"bmp640x480", 640, 480, false, {0, 0, 240, 179}, 10, {179, 179}},
                     OpenCase{"jpeg800x600", 800, 600, true, {0, 0, 240, 180}, 12, {144, 144}},
-                    OpenCase{"portrait200x300_smaller_than_ten_steps", 200, 300, false, {60, 0, 120, 180}, 4, {115, 115}},
+                    OpenCase{
+                        "portrait200x300_smaller_than_ten_steps", 200, 300, false, {60, 0, 120, 180}, 4, {115, 115}},
                     OpenCase{"square1000", 1000, 1000, true, {0, -30, 240, 240}, 20, {115, 115}},
                     OpenCase{"tiny40x30_no_step_fits", 40, 30, false, {0, 0, 240, 179}, 0, {0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -86,10 +89,10 @@ TEST_F(FormTest, BitmapUnderJpegFilterFailsAndKeepsTheOldPicture) {
 
 struct OpenFailureCase {
     const char* name;
-    const char* file;      // created with `content` unless null content
-    const char* content;   // nullptr: no file
+    const char* file;     // created with `content` unless null content
+    const char* content;  // nullptr: no file
     int filter;
-    const char* message;   // %s: the full path
+    const char* message;  // %s: the full path
 };
 
 class OpenFailure : public FormTest, public testing::WithParamInterface<OpenFailureCase> {};
@@ -109,14 +112,17 @@ TEST_P(OpenFailure, ReportsAClearMessage) {
     EXPECT_EQ(WorkspaceState.Scale, 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, OpenFailure,
-    testing::Values(OpenFailureCase{"missing_jpeg", "nothing.jpg", nullptr, 1, "Cannot open file %s."},
-                    OpenFailureCase{"missing_bmp", "nothing.bmp", nullptr, 3, "Cannot open file %s."},
-                    OpenFailureCase{"empty_jpeg", "empty.jpg", "", 2, "JPEG error #41."},
-                    OpenFailureCase{"unknown_extension", "photo.gif", "GIF89a", 3, "Unknown picture file extension (.gif)"},
-                    OpenFailureCase{"no_extension", "photo", "BM", 3, "Unknown picture file extension (.)"},
-                    OpenFailureCase{"not_a_bitmap", "text.bmp", "hello, this is text not a bitmap", 3, "Bitmap image is not valid."},
-                    OpenFailureCase{"empty_bitmap_refused", "empty.bmp", "", 3, "The picture is empty: it has no pixels."}),
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenFailure,
+    testing::Values(
+        OpenFailureCase{"missing_jpeg", "nothing.jpg", nullptr, 1, "Cannot open file %s."},
+        OpenFailureCase{"missing_bmp", "nothing.bmp", nullptr, 3, "Cannot open file %s."},
+        OpenFailureCase{"empty_jpeg", "empty.jpg", "", 2, "JPEG error #41."},
+        OpenFailureCase{"unknown_extension", "photo.gif", "GIF89a", 3, "Unknown picture file extension (.gif)"},
+        OpenFailureCase{"no_extension", "photo", "BM", 3, "Unknown picture file extension (.)"},
+        OpenFailureCase{"not_a_bitmap", "text.bmp", "hello, this is text not a bitmap", 3,
+                        "Bitmap image is not valid."},
+        OpenFailureCase{"empty_bitmap_refused", "empty.bmp", "", 3, "The picture is empty: it has no pixels."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormTest, UppercaseBmpAndJpegNamesUnderBitmapFilterOpen) {

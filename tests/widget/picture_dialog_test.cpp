@@ -1,8 +1,8 @@
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QFileDialog>
-#include <QApplication>
 
 #include "form_fixture.h"
 #include "platform/forms/picture_preview.h"
@@ -21,10 +21,11 @@ TEST_P(FitInside, NaturalSizeWhenItFitsElseReducedInProportion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, FitInside,
-    testing::Values(FitCase{"small", {64, 48}, {64, 48}}, FitCase{"exact", {164, 164}, {164, 164}},
-                    FitCase{"wide", {640, 480}, {164, 123}}, FitCase{"tall", {480, 640}, {123, 164}},
-                    FitCase{"thin_line", {6000, 1}, {164, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(FitCase{"small", {64, 48}, {64, 48}}, FitCase{"exact", {164, 164}, {164, 164}},
+                                         FitCase{"wide", {640, 480}, {164, 123}},
+                                         FitCase{"tall", {480, 640}, {123, 164}},
+                                         FitCase{"thin_line", {6000, 1}, {164, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormTest, PreviewPaneShowsSizeOrNone) {
     forms::PicturePreview pane;

@@ -88,29 +88,29 @@ TEST_P(SaveFault, ReportsAndLosesNothing) {
     const QByteArray dir = dir_.toLocal8Bit();
 
     switch (GetParam().fault) {
-    case Fault::FullDisk:
-        if (!mount_here("tmpfs", "tmpfs", 0, "size=64k")) GTEST_SKIP() << "needs root and mount";
-        ASSERT_TRUE(make_old_file());
-        break;
-    case Fault::FullDiskByHook:
-        ASSERT_TRUE(make_old_file());
-        g_hook_budget = 4096;
-        graphics::detail::write_function = write_until_full;
-        break;
-    case Fault::NoWritePermission:
-        ASSERT_TRUE(make_old_file());
-        if (geteuid() != 0) {
-            ASSERT_EQ(chmod(dir.constData(), 0555), 0);
-        } else if (!mount_here(dir.constData(), nullptr, MS_BIND, nullptr) ||
-                   !mount_here(nullptr, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr)) {
-            GTEST_SKIP() << "root ignores file modes, and a read-only bind mount failed";
-        }
-        break;
-    case Fault::ReadOnlyMount:
-        if (!mount_here("tmpfs", "tmpfs", 0, "size=1m")) GTEST_SKIP() << "needs root and mount";
-        ASSERT_TRUE(make_old_file());
-        ASSERT_TRUE(mount_here("tmpfs", "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"));
-        break;
+        case Fault::FullDisk:
+            if (!mount_here("tmpfs", "tmpfs", 0, "size=64k")) GTEST_SKIP() << "needs root and mount";
+            ASSERT_TRUE(make_old_file());
+            break;
+        case Fault::FullDiskByHook:
+            ASSERT_TRUE(make_old_file());
+            g_hook_budget = 4096;
+            graphics::detail::write_function = write_until_full;
+            break;
+        case Fault::NoWritePermission:
+            ASSERT_TRUE(make_old_file());
+            if (geteuid() != 0) {
+                ASSERT_EQ(chmod(dir.constData(), 0555), 0);
+            } else if (!mount_here(dir.constData(), nullptr, MS_BIND, nullptr) ||
+                       !mount_here(nullptr, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr)) {
+                GTEST_SKIP() << "root ignores file modes, and a read-only bind mount failed";
+            }
+            break;
+        case Fault::ReadOnlyMount:
+            if (!mount_here("tmpfs", "tmpfs", 0, "size=1m")) GTEST_SKIP() << "needs root and mount";
+            ASSERT_TRUE(make_old_file());
+            ASSERT_TRUE(mount_here("tmpfs", "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"));
+            break;
     }
 
     // Over the existing file, then under a new name.
@@ -139,10 +139,10 @@ TEST_P(SaveFault, ReportsAndLosesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SaveFault,
-    testing::Values(SaveFaultCase{"FullDisk", Fault::FullDisk, false},
-                    SaveFaultCase{"FullDiskByWriteHook", Fault::FullDiskByHook, false},
-                    SaveFaultCase{"FolderWithoutWritePermission", Fault::NoWritePermission, true},
-                    SaveFaultCase{"ReadOnlyMount", Fault::ReadOnlyMount, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(SaveFaultCase{"FullDisk", Fault::FullDisk, false},
+                                         SaveFaultCase{"FullDiskByWriteHook", Fault::FullDiskByHook, false},
+                                         SaveFaultCase{"FolderWithoutWritePermission", Fault::NoWritePermission, true},
+                                         SaveFaultCase{"ReadOnlyMount", Fault::ReadOnlyMount, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

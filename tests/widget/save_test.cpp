@@ -1,7 +1,7 @@
+#include <jpeglib.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <jpeglib.h>
 
 #include <cstring>
 
@@ -23,18 +23,19 @@ TEST_P(CheckExtension, AppendsTheFilterExtensionCaseSensitively) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, CheckExtension,
-    testing::Values(ExtensionCase{"plain_jpg", "wall", 1, "wall.jpg"}, ExtensionCase{"has_jpg", "wall.jpg", 1, "wall.jpg"},
-                    ExtensionCase{"upper_case_jpg", "wall.JPG", 1, "wall.JPG.jpg"},
-                    ExtensionCase{"jpeg_under_jpg", "wall.jpeg", 1, "wall.jpeg.jpg"},
-                    ExtensionCase{"jpg_under_jpeg", "wall.jpg", 2, "wall.jpg.jpeg"},
-                    ExtensionCase{"bmp_under_jpg", "wall.bmp", 1, "wall.bmp.jpg"},
-                    ExtensionCase{"jpg_under_bmp", "wall.jpg", 3, "wall.jpg.bmp"},
-                    ExtensionCase{"plain_bmp", "wall", 3, "wall.bmp"},
-                    ExtensionCase{"shorter_than_extension", "pg", 1, "pg.jpg"},
-                    ExtensionCase{"empty", "", 2, ".jpeg"},
-                    ExtensionCase{"unknown_filter", "wall", 4, "wall"},
-                    ExtensionCase{"folder_kept", "/tmp/x.y/wall", 3, "/tmp/x.y/wall.bmp"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(ExtensionCase{"plain_jpg", "wall", 1, "wall.jpg"},
+                                         ExtensionCase{"has_jpg", "wall.jpg", 1, "wall.jpg"},
+                                         ExtensionCase{"upper_case_jpg", "wall.JPG", 1, "wall.JPG.jpg"},
+                                         ExtensionCase{"jpeg_under_jpg", "wall.jpeg", 1, "wall.jpeg.jpg"},
+                                         ExtensionCase{"jpg_under_jpeg", "wall.jpg", 2, "wall.jpg.jpeg"},
+                                         ExtensionCase{"bmp_under_jpg", "wall.bmp", 1, "wall.bmp.jpg"},
+                                         ExtensionCase{"jpg_under_bmp", "wall.jpg", 3, "wall.jpg.bmp"},
+                                         ExtensionCase{"plain_bmp", "wall", 3, "wall.bmp"},
+                                         ExtensionCase{"shorter_than_extension", "pg", 1, "pg.jpg"},
+                                         ExtensionCase{"empty", "", 2, ".jpeg"},
+                                         ExtensionCase{"unknown_filter", "wall", 4, "wall"},
+                                         ExtensionCase{"folder_kept", "/tmp/x.y/wall", 3, "/tmp/x.y/wall.bmp"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FormTest, SaveIsEnabledOnceThePreviewHoldsPixels) {
     form->UpdateActions();
@@ -57,8 +58,16 @@ TEST_F(FormTest, SavesABitmapOfTheExactLayout) {
     const QByteArray bytes = file.readAll();
     ASSERT_EQ(bytes.size(), 54 + 4 * 480 * 480);
     // memcpy: header fields sit at odd offsets, where a direct load is misaligned
-    auto u32 = [&](int at) { std::uint32_t v = 0; std::memcpy(&v, bytes.constData() + at, 4); return v; };
-    auto u16 = [&](int at) { std::uint16_t v = 0; std::memcpy(&v, bytes.constData() + at, 2); return v; };
+    auto u32 = [&](int at) {
+        std::uint32_t v = 0;
+        std::memcpy(&v, bytes.constData() + at, 4);
+        return v;
+    };
+    auto u16 = [&](int at) {
+        std::uint16_t v = 0;
+        std::memcpy(&v, bytes.constData() + at, 2);
+        return v;
+    };
     EXPECT_EQ(bytes.left(2), "BM");
     EXPECT_EQ(u32(2), 54u + 4 * 480 * 480);
     EXPECT_EQ(u32(10), 54u);

@@ -45,11 +45,16 @@ TEST_F(FormTest, StartsWithTheDesignedState) {
 
 TEST_F(FormTest, EveryComponentAtItsDesignedPlace) {
     const Place places[] = {
-        {"StatusBar1", "ClientArea", {0, 496, 573, 19}}, {"Panel1", "ClientArea", {0, 0, 331, 496}},
-        {"Image1", "Panel1", {0, 0, 332, 496}},          {"Image2", "Panel1", {58, 57, 330, 330}},
-        {"Image4", "Panel1", {270, 0, 63, 496}},         {"Image5", "Panel1", {0, 275, 496, 63}},
-        {"Panel2", "ClientArea", {335, 0, 240, 211}},    {"Image3", "Panel2", {0, 0, 240, 180}},
-        {"Shape1", "Panel2", {0, 0, 65, 65}},            {"ScrollBar1", "Panel2", {35, 185, 201, 21}},
+        {"StatusBar1", "ClientArea", {0, 496, 573, 19}},
+        {"Panel1", "ClientArea", {0, 0, 331, 496}},
+        {"Image1", "Panel1", {0, 0, 332, 496}},
+        {"Image2", "Panel1", {58, 57, 330, 330}},
+        {"Image4", "Panel1", {270, 0, 63, 496}},
+        {"Image5", "Panel1", {0, 275, 496, 63}},
+        {"Panel2", "ClientArea", {335, 0, 240, 211}},
+        {"Image3", "Panel2", {0, 0, 240, 180}},
+        {"Shape1", "Panel2", {0, 0, 65, 65}},
+        {"ScrollBar1", "Panel2", {35, 185, 201, 21}},
         {"BitBtn1", "Panel2", {4, 184, 29, 21}},
     };
     for (const Place& place : places) {
@@ -96,9 +101,9 @@ TEST_F(FormTest, FrameTintsWhatLiesBeneath) {
     form->ui.Shape1->setGeometry(0, 0, 240, 180);
     form->ui.Shape1->setVisible(true);
     const QImage shot = form->ui.Panel2->grab(QRect(0, 0, 240, 180)).toImage();
-    EXPECT_EQ(QColor(shot.pixel(10, 10)), QColor(0, 0, 255));      // black -> blue
-    EXPECT_EQ(QColor(shot.pixel(200, 10)), QColor(255, 0, 255));   // red -> magenta
-    EXPECT_EQ(QColor(shot.pixel(10, 150)), QColor(255, 255, 255)); // yellow -> white
+    EXPECT_EQ(QColor(shot.pixel(10, 10)), QColor(0, 0, 255));       // black -> blue
+    EXPECT_EQ(QColor(shot.pixel(200, 10)), QColor(255, 0, 255));    // red -> magenta
+    EXPECT_EQ(QColor(shot.pixel(10, 150)), QColor(255, 255, 255));  // yellow -> white
     EXPECT_EQ(QColor(shot.pixel(200, 150)), QColor(255, 255, 255));
     // The last column and row of the frame are left as they are.
     EXPECT_EQ(QColor(shot.pixel(10, 179)), QColor(255, 255, 0));
@@ -109,7 +114,7 @@ TEST_F(FormTest, FrameTintsWhatLiesBeneath) {
 
 struct StartupCase {
     const char* name;
-    QByteArray t5;        // "-" for a missing file
+    QByteArray t5;  // "-" for a missing file
     QByteArray t5_ro;
     QByteArray treo;
     const char* message;  // "" when start-up succeeds
@@ -148,11 +153,14 @@ TEST_P(StartupFailure, ReportsTheFirstFailingFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DevicePictures, StartupFailure,
-    testing::Values(StartupCase{"all_present", "ok", "ok", "ok", ""},
-                    StartupCase{"t5_missing", "-", "ok", "ok", "Cannot open file t5.bmp"},
-                    StartupCase{"second_missing_third_never_read", "ok", "-", "not a bitmap at all", "Cannot open file t5_ro.bmp"},
-                    StartupCase{"one_byte", "B", "ok", "ok", "Stream read error"},
-                    StartupCase{"thirteen_bytes", "BM34567890123", "ok", "ok", "Stream read error"},
-                    StartupCase{"not_bm", "ok", "ok", "This is a text file, not a bitmap.", "Bitmap image is not valid"},
-                    StartupCase{"zero_bytes_loads_empty", "", "ok", "ok", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(StartupCase{"all_present", "ok", "ok", "ok", ""},
+                                         StartupCase{"t5_missing", "-", "ok", "ok", "Cannot open file t5.bmp"},
+                                         StartupCase{"second_missing_third_never_read", "ok", "-",
+                                                     "not a bitmap at all", "Cannot open file t5_ro.bmp"},
+                                         StartupCase{"one_byte", "B", "ok", "ok", "Stream read error"},
+                                         StartupCase{"thirteen_bytes", "BM34567890123", "ok", "ok",
+                                                     "Stream read error"},
+                                         StartupCase{"not_bm", "ok", "ok", "This is a text file, not a bitmap.",
+                                                     "Bitmap image is not valid"},
+                                         StartupCase{"zero_bytes_loads_empty", "", "ok", "ok", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -80,9 +80,12 @@ void draw_lettering(QPainter& p, QRectF cell, Random& random) {
     const int strokes = 3 + int(random.next() * 3);
     for (int i = 0; i < strokes; ++i) {
         const bool across = random.next() < 0.5;
-        QPointF a(cell.left() + random.range(0.05, 0.5) * cell.width(), cell.top() + random.range(0.05, 0.6) * cell.height());
-        QPointF b = across ? QPointF(a.x() + random.range(0.35, 0.6) * cell.width(), a.y() + random.range(-0.1, 0.15) * cell.height())
-                           : QPointF(a.x() + random.range(-0.2, 0.2) * cell.width(), a.y() + random.range(0.3, 0.55) * cell.height());
+        QPointF a(cell.left() + random.range(0.05, 0.5) * cell.width(),
+                  cell.top() + random.range(0.05, 0.6) * cell.height());
+        QPointF b = across ? QPointF(a.x() + random.range(0.35, 0.6) * cell.width(),
+                                     a.y() + random.range(-0.1, 0.15) * cell.height())
+                           : QPointF(a.x() + random.range(-0.2, 0.2) * cell.width(),
+                                     a.y() + random.range(0.3, 0.55) * cell.height());
         const QPointF bend((a.x() + b.x()) / 2 + random.range(-4, 4), (a.y() + b.y()) / 2 + random.range(-4, 4));
         QPainterPath path(a);
         path.quadTo(bend, b);
@@ -106,8 +109,25 @@ QImage draw_rotate_glyph() {
     outline(image, 19, 13, 25, 17, pale);
     put(image, {{14, 13}, {14, 17}, {16, 15}, {17, 14}, {17, 16}, {18, 15}}, pale);
     // A curved arrow from the one to the other.
-    put(image, {{13, 4}, {14, 3}, {15, 2}, {16, 2}, {17, 2}, {18, 2}, {19, 2}, {20, 3}, {21, 3}, {22, 4}, {23, 5},
-                {24, 6}, {24, 7}, {24, 8}, {22, 7}, {23, 8}, {25, 7}, {26, 6}},
+    put(image,
+        {{13, 4},
+         {14, 3},
+         {15, 2},
+         {16, 2},
+         {17, 2},
+         {18, 2},
+         {19, 2},
+         {20, 3},
+         {21, 3},
+         {22, 4},
+         {23, 5},
+         {24, 6},
+         {24, 7},
+         {24, 8},
+         {22, 7},
+         {23, 8},
+         {25, 7},
+         {26, 6}},
         white);
     return image;
 }
@@ -129,7 +149,9 @@ QImage draw_icon() {
     QImage image(32, 32, QImage::Format_RGB32);
     image.fill(aqua);
     QPainter p(&image);  // integer rectangles only: every pixel stays a palette colour
-    auto fill = [&](int l, int t, int r, int b, QColor colour) { p.fillRect(QRect(l, t, r - l + 1, b - t + 1), colour); };
+    auto fill = [&](int l, int t, int r, int b, QColor colour) {
+        p.fillRect(QRect(l, t, r - l + 1, b - t + 1), colour);
+    };
     auto grid = [&](int l, int t, int r, int b, QColor wall, QColor window, int step_x, int step_y) {
         fill(l, t, r, b, wall);
         for (int y = t + 1; y < b; y += step_y) {
@@ -339,7 +361,8 @@ QImage draw_about() {
         for (int x = 0; x < w; ++x) {
             const int n = int(grain.range(-4, 4));
             const QRgb c = image.pixel(x, y);
-            image.setPixel(x, y, qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255), qBound(0, qBlue(c) + n, 255)));
+            image.setPixel(
+                x, y, qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255), qBound(0, qBlue(c) + n, 255)));
         }
     }
     return image;
