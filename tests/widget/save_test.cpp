@@ -1,4 +1,3 @@
-#include <jpeglib.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
