@@ -11,27 +11,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/jpeg_frame_size.h"
 #include "platform/graphics/errors.h"
 #include "platform/graphics/picture_loader.h"
 
 namespace {
 
 constexpr const char* kExtensions[] = {".bmp", ".BMP", ".jpg", ".jpeg", ".JPG", ".gif", ".ico", ""};
-
-// Same reason as in fuzz_jpeg: decoding a 300-megapixel JPEG under the sanitizers takes minutes
-// and reaches nothing a small one does not.
-constexpr std::int64_t kFuzzMaxPixels = 1'000'000;
-
-bool declares_huge_jpeg_frame(const std::uint8_t* data, std::size_t size) {
-    for (std::size_t i = 0; i + 9 <= size; ++i) {
-        const std::uint8_t marker = data[i + 1];
-        if (data[i] != 0xFF || (marker & 0xF0) != 0xC0 || marker == 0xC4 || marker == 0xC8 || marker == 0xCC) continue;
-        const std::int64_t height = data[i + 5] << 8 | data[i + 6];
-        const std::int64_t width = data[i + 7] << 8 | data[i + 8];
-        if (width * height > kFuzzMaxPixels) return true;
-    }
-    return false;
-}
 
 // One scratch folder per fuzzing process, removed at exit.
 class ScratchFolder {
