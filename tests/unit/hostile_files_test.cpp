@@ -20,6 +20,8 @@
 
 #include <jpeglib.h>
 
+#include "libjpeg_encoder.h"
+
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/errors.h"
 #include "platform/graphics/jpeg_reader.h"
@@ -111,36 +113,17 @@ struct JpegOptions {
 
 // Encoded with libjpeg; the picture is busy enough (noise over gradients) to need real bytes.
 Bytes jpeg(const JpegOptions& o) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = JDIMENSION(o.width);
-    info.image_height = JDIMENSION(o.height);
-    info.input_components = o.components;
-    info.in_color_space = o.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, o.quality, TRUE);
-    if (o.progressive) jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
     std::minstd_rand noise(7);
-    std::vector<JSAMPLE> row(std::size_t(o.width) * o.components);
-    while (info.next_scanline < info.image_height) {
-        const int y = int(info.next_scanline);
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            row[i] = JSAMPLE((int(i) * 3 + y * 2 + int(noise() % 40)) & 0xFF);
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    Bytes out(buffer, buffer + size);
-    std::free(buffer);
-    jpeg_destroy_compress(&info);
-    return out;
+    return test_jpeg::encode(
+        {o.width, o.height, o.components, o.components == 1 ? JCS_GRAYSCALE : JCS_RGB},
+        [&](jpeg_compress_struct& info) {
+            jpeg_set_quality(&info, o.quality, TRUE);
+            if (o.progressive) jpeg_simple_progression(&info);
+        },
+        [&](int y, JSAMPLE* row) {
+            for (int i = 0; i < o.width * o.components; ++i)
+                row[i] = JSAMPLE((i * 3 + y * 2 + int(noise() % 40)) & 0xFF);
+        });
 }
 
 // Offsets of every marker `code` (coded data never holds 0xFF followed by a marker code).

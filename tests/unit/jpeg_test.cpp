@@ -21,6 +21,8 @@
 
 #include <jerror.h>
 
+#include "libjpeg_encoder.h"
+
 using namespace graphics;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -64,36 +66,22 @@ struct EncodeOptions {
 };
 
 Bytes libjpeg_encode(const Samples& s, const EncodeOptions& options) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = JDIMENSION(s.width);
-    info.image_height = JDIMENSION(s.height);
-    info.input_components = s.components;
-    info.in_color_space = options.input;
-    jpeg_set_defaults(&info);
-    if (options.stored != JCS_UNKNOWN) jpeg_set_colorspace(&info, options.stored);
-    if (options.plain_cmyk) info.write_Adobe_marker = FALSE;
-    jpeg_set_quality(&info, options.quality, TRUE);
-    if (options.full_chroma) {
-        for (int c = 0; c < info.num_components; ++c)
-            info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
-    }
-    if (options.progressive) jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(&s.data[std::size_t(info.next_scanline) * s.width * s.components]);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    Bytes bytes(buffer, buffer + size);
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
-    return bytes;
+    return test_jpeg::encode(
+        {s.width, s.height, s.components, options.input},
+        [&](jpeg_compress_struct& info) {
+            if (options.stored != JCS_UNKNOWN) jpeg_set_colorspace(&info, options.stored);
+            if (options.plain_cmyk) info.write_Adobe_marker = FALSE;
+            jpeg_set_quality(&info, options.quality, TRUE);
+            if (options.full_chroma) {
+                for (int c = 0; c < info.num_components; ++c)
+                    info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+            }
+            if (options.progressive) jpeg_simple_progression(&info);
+        },
+        [&](int y, JSAMPLE* row) {
+            const std::size_t length = std::size_t(s.width) * s.components;
+            std::copy_n(&s.data[std::size_t(y) * length], length, row);
+        });
 }
 
 // libjpeg's own decode with the settings the reader promises.

@@ -18,6 +18,8 @@
 
 #include <jpeglib.h>
 
+#include "libjpeg_encoder.h"
+
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/errors.h"
@@ -161,26 +163,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BmpHeaderAtTheLimit,
 
 // A small progressive gray JPEG whose frame header then declares width x height.
 Bytes progressive_jpeg(int width, int height) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = info.image_height = 16;
-    info.input_components = 1;
-    info.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&info);
-    jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(16, 128);
-    JSAMPROW rows[1] = {row.data()};
-    while (info.next_scanline < info.image_height) jpeg_write_scanlines(&info, rows, 1);
-    jpeg_finish_compress(&info);
-    Bytes file(buffer, buffer + size);
-    std::free(buffer);
-    jpeg_destroy_compress(&info);
+    Bytes file = test_jpeg::encode(
+        {16, 16, 1, JCS_GRAYSCALE}, [](jpeg_compress_struct& info) { jpeg_simple_progression(&info); },
+        [](int, JSAMPLE* row) { std::fill_n(row, 16, JSAMPLE(128)); });
     for (std::size_t i = 2; i + 9 < file.size(); ++i) {
         if (file[i] == 0xFF && file[i + 1] == 0xC2) {
             file[i + 5] = std::uint8_t(height >> 8), file[i + 6] = std::uint8_t(height);
