@@ -38,12 +38,16 @@ constexpr int kStartZoomPosition = 10;
 
 [[nodiscard]] const DeviceProfile& current_profile() { return profile_for(WorkspaceState.DeviceMode); }
 
+// The device bitmap an arrangement shows (an empty one once the skins have been released).
 [[nodiscard]] const graphics::Bitmap& skin(device_profiles::Skin which) {
     static const graphics::Bitmap none;
-    const std::unique_ptr<graphics::Bitmap>* bitmap = &SkinT5;
-    if (which == device_profiles::Skin::T5Rotated) bitmap = &SkinT5Rotated;
-    if (which == device_profiles::Skin::Treo650) bitmap = &SkinTreo650;
-    return *bitmap ? **bitmap : none;
+    const graphics::Bitmap* bitmap = nullptr;
+    switch (which) {
+        case device_profiles::Skin::T5: bitmap = SkinT5.get(); break;
+        case device_profiles::Skin::T5Rotated: bitmap = SkinT5Rotated.get(); break;
+        case device_profiles::Skin::Treo650: bitmap = SkinTreo650.get(); break;
+    }
+    return bitmap != nullptr ? *bitmap : none;
 }
 
 void release_skins() {
