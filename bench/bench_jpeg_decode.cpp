@@ -1,12 +1,16 @@
 // Opening a big photo: our read_jpeg_file against the plain libjpeg loop that djpeg runs (same
 // DCT and upsampling, rows decoded into a small buffer and dropped), side by side, plus the peak
 // memory of one read_jpeg_file in a fresh process compared with the 24-bit bitmap it yields.
+// Built with the other bench_*.cpp programs; by hand:
+//   c++ -std=c++20 -O2 -DNDEBUG -I. bench/bench_jpeg_decode.cpp build/platform/graphics/libzarvo_graphics.a \
+//       -lbenchmark -ljpeg -lpthread -o /tmp/bench_jpeg_decode
 //
 //   bench_jpeg_decode                 both timings, their ratio, and the peak memory figure
 //   bench_jpeg_decode --peak-memory   (internal) the fresh process that measures one open
 
 #include <benchmark/benchmark.h>
 
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,8 +108,40 @@ void BM_DjpegStyleDecode(benchmark::State& state) {
 }
 
 // Repeated and compared by median: the machine is shared, so single runs wander.
+// The same loop decoding into a fresh picture-sized buffer (with the huge-page hint the reader
+// gives): separates the cost of materialising 72 MB of output from the reader's own overhead.
+void BM_DjpegStyleIntoFreshBuffer(benchmark::State& state) {
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(kPath, "rb");
+        jpeg_decompress_struct info{};
+        jpeg_error_mgr errors{};
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&info);
+        jpeg_stdio_src(&info, file);
+        jpeg_read_header(&info, TRUE);
+        info.out_color_space = JCS_EXT_BGR;
+        jpeg_start_decompress(&info);
+        const std::size_t stride = std::size_t(info.output_width) * 3;
+        const std::size_t bytes = stride * info.output_height;
+        std::unique_ptr<JSAMPLE[]> pixels(new JSAMPLE[bytes]);
+        constexpr std::uintptr_t kHuge = 2 * 1024 * 1024;
+        const auto begin = reinterpret_cast<std::uintptr_t>(pixels.get());
+        const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1), last = (begin + bytes) & ~(kHuge - 1);
+        if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW row = pixels.get() + info.output_scanline * stride;
+            jpeg_read_scanlines(&info, &row, 1);
+        }
+        benchmark::DoNotOptimize(pixels[0]);
+        jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        std::fclose(file);
+    }
+}
+
 BENCHMARK(BM_ReadJpegFile)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_DjpegStyleDecode)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_DjpegStyleIntoFreshBuffer)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
 // Keeps each benchmark's median times for the ratio printed at the end.
 class RecordingReporter : public benchmark::ConsoleReporter {
@@ -170,6 +207,11 @@ int main(int argc, char** argv) {
     if (ours != reporter.median.end() && plain != reporter.median.end()) {
         std::printf("read_jpeg_file / djpeg-style decode, medians: CPU time %.3f, wall time %.3f (target <= 1.10)\n",
                     ours->second.cpu / plain->second.cpu, ours->second.real / plain->second.real);
+    }
+    const auto fresh = reporter.median.find("BM_DjpegStyleIntoFreshBuffer");
+    if (ours != reporter.median.end() && fresh != reporter.median.end()) {
+        std::printf("read_jpeg_file / same loop into a fresh buffer, medians: CPU time %.3f, wall time %.3f\n",
+                    ours->second.cpu / fresh->second.cpu, ours->second.real / fresh->second.real);
     }
     run_peak_in_fresh_process();
     benchmark::Shutdown();

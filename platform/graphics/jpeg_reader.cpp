@@ -15,6 +15,8 @@
 #include "platform/graphics/file_io.h"
 #include "platform/graphics/jpeg_common.h"
 
+#include <jerror.h>
+
 namespace graphics {
 
 namespace {
@@ -26,6 +28,11 @@ constexpr int kMaxScans = 1000;
 // limit. Without this a 30 KB file declaring 16000 x 16000 with 1000 empty scans kept the decoder
 // busy for a minute (three for colour).
 constexpr std::int64_t kMaxScanPixels = 16 * kMaxPixels;
+
+// A progressive (or multi-scan) file keeps every DCT coefficient until the last scan: up to 8
+// bytes per pixel on top of the bitmap, 2.4 GB for a 1 KB file declaring 17000 x 17000 CMYK.
+// 1 GB still holds a 4:2:0 colour picture of kMaxPixels; beyond it the picture is refused.
+constexpr long kMaxCoefficientMemory = 1'000'000'000;
 
 constexpr int kGrayLevels = 236;
 
@@ -55,7 +62,12 @@ struct Decompressor {
     Decompressor& operator=(const Decompressor&) = delete;
 
     void check(bool finished) const {
-        if (!finished) throw Error(jpeg::failure_message(errors));
+        if (finished) return;
+        // libjpeg keeps no temporary files: going past kMaxCoefficientMemory ends up here
+        if (errors.own_message == nullptr && errors.msg_code == JERR_NO_BACKING_STORE) {
+            throw Error(messages::kOutOfResources);
+        }
+        throw Error(jpeg::failure_message(errors));
     }
 };
 
@@ -130,6 +142,7 @@ Bitmap decode(Decompressor& d, SetSource set_source) {
     jpeg_decompress_struct& info = d.info;
     d.check(jpeg::run_protected(d.errors, [&] {
         jpeg_create_decompress(&info);
+        info.mem->max_memory_to_use = kMaxCoefficientMemory;
         info.progress = &d.progress;
         set_source(&info);
         jpeg_read_header(&info, TRUE);

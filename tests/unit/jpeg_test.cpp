@@ -335,7 +335,8 @@ Bytes many_scans_file(int repeats) {
 }
 
 Bytes with_size(Bytes file, int width, int height) {
-    const std::size_t sof = find_marker(file, 0xC0);
+    std::size_t sof = find_marker(file, 0xC0);
+    if (sof == std::string::npos) sof = find_marker(file, 0xC2);  // progressive
     file[sof + 5] = std::uint8_t(height >> 8);
     file[sof + 6] = std::uint8_t(height);
     file[sof + 7] = std::uint8_t(width >> 8);
@@ -378,6 +379,13 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "JPEG error #59"},  // unsupported SOF type
         ErrorCase{"HugeDeclaredSize", [] { return with_size(small_colour_file(), 65500, 65500); },
+                  messages::kOutOfResources},
+        // under the pixel limit, but its coefficients alone would take 1.7 GB
+        ErrorCase{"HugeProgressive",
+                  [] {
+                      return with_size(libjpeg_encode(pattern(16, 16, 3), {.progressive = true, .full_chroma = true}),
+                                       17000, 17000);
+                  },
                   messages::kOutOfResources},
         ErrorCase{"TooManyScans", [] { return many_scans_file(1100); }, messages::kJpegTooManyScans}),
     [](const auto& info) { return std::string(info.param.name); });
