@@ -80,12 +80,14 @@ void BM_ReadJpegFile(benchmark::State& state) {
     }
 }
 
-// What djpeg does with -dct int and its default fancy upsampling, minus the writing.
-void BM_DjpegStyleDecode(benchmark::State& state) {
-    for (auto _ : state) {
-        std::FILE* file = std::fopen(kPath, "rb");
-        jpeg_decompress_struct info{};
-        jpeg_error_mgr errors{};
+// A plain libjpeg decoder on the benchmark file, header read, with the reader's settings
+// (accurate integer DCT, fancy upsampling, block smoothing).
+struct PlainDecoder {
+    std::FILE* file = std::fopen(kPath, "rb");
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+
+    PlainDecoder() {
         info.err = jpeg_std_error(&errors);
         jpeg_create_decompress(&info);
         jpeg_stdio_src(&info, file);
@@ -93,6 +95,21 @@ void BM_DjpegStyleDecode(benchmark::State& state) {
         info.dct_method = JDCT_ISLOW;
         info.do_fancy_upsampling = TRUE;
         info.do_block_smoothing = TRUE;
+    }
+    ~PlainDecoder() {
+        jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        std::fclose(file);
+    }
+    PlainDecoder(const PlainDecoder&) = delete;
+    PlainDecoder& operator=(const PlainDecoder&) = delete;
+};
+
+// What djpeg does with -dct int and its default fancy upsampling, minus the writing.
+void BM_DjpegStyleDecode(benchmark::State& state) {
+    for (auto _ : state) {
+        PlainDecoder decoder;
+        jpeg_decompress_struct& info = decoder.info;
         jpeg_start_decompress(&info);
         JSAMPARRAY buffer =
             (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
@@ -101,9 +118,6 @@ void BM_DjpegStyleDecode(benchmark::State& state) {
             jpeg_read_scanlines(&info, buffer, JDIMENSION(info.rec_outbuf_height));
             benchmark::DoNotOptimize(buffer[0][0]);
         }
-        jpeg_finish_decompress(&info);
-        jpeg_destroy_decompress(&info);
-        std::fclose(file);
     }
 }
 
@@ -112,13 +126,8 @@ void BM_DjpegStyleDecode(benchmark::State& state) {
 // gives): separates the cost of materialising 72 MB of output from the reader's own overhead.
 void BM_DjpegStyleIntoFreshBuffer(benchmark::State& state) {
     for (auto _ : state) {
-        std::FILE* file = std::fopen(kPath, "rb");
-        jpeg_decompress_struct info{};
-        jpeg_error_mgr errors{};
-        info.err = jpeg_std_error(&errors);
-        jpeg_create_decompress(&info);
-        jpeg_stdio_src(&info, file);
-        jpeg_read_header(&info, TRUE);
+        PlainDecoder decoder;
+        jpeg_decompress_struct& info = decoder.info;
         info.out_color_space = JCS_EXT_BGR;
         jpeg_start_decompress(&info);
         const std::size_t stride = std::size_t(info.output_width) * 3;
@@ -133,9 +142,6 @@ void BM_DjpegStyleIntoFreshBuffer(benchmark::State& state) {
             jpeg_read_scanlines(&info, &row, 1);
         }
         benchmark::DoNotOptimize(pixels[0]);
-        jpeg_finish_decompress(&info);
-        jpeg_destroy_decompress(&info);
-        std::fclose(file);
     }
 }
 
