@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,10 +30,12 @@ constexpr int kMaxScans = 1000;
 // busy for a minute (three for colour).
 constexpr std::int64_t kMaxScanPixels = 16 * kMaxPixels;
 
-// A progressive (or multi-scan) file keeps every DCT coefficient until the last scan: up to 8
-// bytes per pixel on top of the bitmap, 2.4 GB for a 1 KB file declaring 17000 x 17000 CMYK.
-// 1 GB still holds a 4:2:0 colour picture of kMaxPixels; beyond it the picture is refused.
-constexpr long kMaxCoefficientMemory = 1'000'000'000;
+// A progressive (or multi-scan) file keeps every DCT coefficient until the last scan: 2 bytes per
+// pixel for each full-size component, so up to 8 for CMYK at full resolution. libjpeg may use
+// that much for any picture within kMaxPixels, with a ninth byte for block padding and its own
+// row buffers; only a machine without the memory refuses such a picture. (The scan limit above
+// keeps a small hostile file from costing more time than a real picture of its size.)
+constexpr long kMaxLibjpegMemory = 9 * kMaxPixels;
 
 constexpr int kGrayLevels = 236;
 
@@ -63,8 +66,10 @@ struct Decompressor {
 
     void check(bool finished) const {
         if (finished) return;
-        // libjpeg keeps no temporary files: going past kMaxCoefficientMemory ends up here
-        if (errors.own_message == nullptr && errors.msg_code == JERR_NO_BACKING_STORE) {
+        // Memory the machine would not give, or past kMaxLibjpegMemory (libjpeg keeps no
+        // temporary files, so that ends up as "no backing store").
+        if (errors.own_message == nullptr &&
+            (errors.msg_code == JERR_OUT_OF_MEMORY || errors.msg_code == JERR_NO_BACKING_STORE)) {
             throw Error(messages::kOutOfResources);
         }
         throw Error(jpeg::failure_message(errors));
@@ -137,12 +142,26 @@ void prefer_huge_pages(Bitmap& bitmap) {
 #endif
 }
 
+// The smallest of libjpeg's scales n/8 whose output is no smaller than `wanted` on either side.
+[[nodiscard]] unsigned reduced_scale(const jpeg_decompress_struct& info, Size wanted) {
+    for (unsigned eighths = 1; eighths < 8; ++eighths) {
+        const auto scaled = [&](JDIMENSION side) { return (std::uint64_t{side} * eighths + 7) / 8; };
+        if (scaled(info.image_width) >= std::uint64_t(wanted.width) &&
+            scaled(info.image_height) >= std::uint64_t(wanted.height)) {
+            return eighths;
+        }
+    }
+    return 8;
+}
+
+// Decodes the whole picture, or with `box` a copy reduced by libjpeg's DCT scaling to no less
+// than the picture fitted inside the box: a preview then costs a fraction of a full decode.
 template <class SetSource>
-Bitmap decode(Decompressor& d, SetSource set_source) {
+Bitmap decode(Decompressor& d, SetSource set_source, std::optional<Size> box = std::nullopt) {
     jpeg_decompress_struct& info = d.info;
     d.check(jpeg::run_protected(d.errors, [&] {
         jpeg_create_decompress(&info);
-        info.mem->max_memory_to_use = kMaxCoefficientMemory;
+        info.mem->max_memory_to_use = kMaxLibjpegMemory;
         info.progress = &d.progress;
         set_source(&info);
         jpeg_read_header(&info, TRUE);
@@ -166,8 +185,11 @@ Bitmap decode(Decompressor& d, SetSource set_source) {
             break;
         default: info.out_color_space = JCS_EXT_BGR; break;
     }
-    info.scale_num = 1;
-    info.scale_denom = 1;
+    info.scale_num =
+        box ? reduced_scale(info,
+                            fit_inside({static_cast<int>(info.image_width), static_cast<int>(info.image_height)}, *box))
+            : 8;
+    info.scale_denom = 8;
     info.dct_method = JDCT_ISLOW;
     info.do_fancy_upsampling = TRUE;
     info.do_block_smoothing = TRUE;
@@ -237,6 +259,14 @@ Bitmap read_jpeg_file(const std::string& path) {
     const UniqueFile file = open_for_reading(path);
     Decompressor d;  // after the file: destroyed first, while the file it reads is still open
     return decode(d, [&](j_decompress_ptr info) { jpeg_stdio_src(info, file.get()); });
+}
+
+Thumbnail read_jpeg_thumbnail(const std::string& path, Size box) {
+    const UniqueFile file = open_for_reading(path);
+    Decompressor d;
+    Bitmap reduced = decode(
+        d, [&](j_decompress_ptr info) { jpeg_stdio_src(info, file.get()); }, box);
+    return {{static_cast<int>(d.info.image_width), static_cast<int>(d.info.image_height)}, std::move(reduced)};
 }
 
 }  // namespace graphics
