@@ -89,6 +89,8 @@ private:
     void size_frame_to_crop();
     [[nodiscard]] QPoint crop_corner() const;
     void connect_handlers();
+    void run_guarded(void (TForm1::*handler)());
+    void take_keyboard();
 };
 
 extern TForm1* Form1;
