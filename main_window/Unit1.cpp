@@ -3,6 +3,8 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <algorithm>
 
@@ -10,6 +12,7 @@
 #include "main_window/builtin_pictures.h"
 #include "main_window/workspace_geometry.h"
 #include "platform/forms/access_keys.h"
+#include "platform/forms/file_drop.h"
 #include "platform/forms/report.h"
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/bmp_writer.h"
@@ -81,6 +84,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ui.ScrollBar1->SetPosition(kStartZoomPosition);
     ui.StatusBar1->set_panel_widths({50, 50});
     forms::assign_access_keys(ui.MainMenu1);
+    setAcceptDrops(true);
 
     OpenPictureDialog1.Filter = graphics::kPictureFilter;
     SavePictureDialog1.Filter = graphics::kPictureFilter;
@@ -155,10 +159,31 @@ void TForm1::About1Click() {
 
 void TForm1::Open1Click() {
     if (!OpenPictureDialog1.Execute()) return;
+    open_picture(OpenPictureDialog1.FileName, OpenPictureDialog1.FilterIndex);
+}
+
+void TForm1::open_file(const QString& file_name) {
+    open_picture(file_name, graphics::filter_index_for(native_path(file_name)));
+}
+
+// A file dragged from a file manager: the cursor refuses anything but a local file.
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (forms::dropped_file(*event->mimeData())) event->acceptProposedAction();
+}
+
+// The file opens once the drop is over, so that a report does not hold up the file manager.
+void TForm1::dropEvent(QDropEvent* event) {
+    const std::optional<QString> file = forms::dropped_file(*event->mimeData());
+    if (!file) return;
+    event->acceptProposedAction();
+    QMetaObject::invokeMethod(
+        this, [this, name = *file] { forms::guarded([&] { open_file(name); }); }, Qt::QueuedConnection);
+}
+
+void TForm1::open_picture(const QString& file_name, int filter_index) {
     InitShowArea();
 
-    graphics::Bitmap picture =
-        graphics::load_picture(native_path(OpenPictureDialog1.FileName), OpenPictureDialog1.FilterIndex);
+    graphics::Bitmap picture = graphics::load_picture(native_path(file_name), filter_index);
     if (picture.empty()) throw graphics::Error("The picture is empty: it has no pixels");
     const int width = picture.width();
     const int height = picture.height();
