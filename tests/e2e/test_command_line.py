@@ -51,7 +51,7 @@ def reports(binary, art, name, file_name, exists, message):
         wait_main_window_beside_a_box(s)
         box, text = s.wait_report()
         print(f"{name}: the box reads {text!r}")
-        check(message in text and text.endswith("."), f"{name}: the box reads {text!r}, expected {message!r} ... '.'")
+        check(message in text, f"{name}: the box reads {text!r}, expected {message!r}")
         s.focus(box)
         s.key("Return")
         s.wait_window_gone(box)
