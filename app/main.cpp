@@ -3,7 +3,6 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QStringList>
-#include <QTimer>
 #include <exception>
 
 #include "about_window/Unit2.h"
@@ -28,11 +27,7 @@ int main(int argc, char* argv[]) {
         // A photo named on the command line opens as soon as the loop runs; Qt has already taken
         // its own options (-platform and the like) out of the arguments. Further paths are ignored.
         const QStringList arguments = QApplication::arguments();
-        if (arguments.size() > 1) {
-            QTimer::singleShot(0, &main_window, [&main_window, photo = arguments.at(1)] {
-                forms::guarded([&] { main_window.open_file(photo); });
-            });
-        }
+        if (arguments.size() > 1) emit main_window.file_to_open(arguments.at(1));
         const int status = application.exec();
         Form1 = nullptr;
         Form2 = nullptr;

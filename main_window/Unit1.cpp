@@ -115,6 +115,9 @@ void TForm1::connect_handlers() {
     on(ui.N3202401, &TForm1::N3202401Click);
     on(ui.About1, &TForm1::About1Click);
     connect(ui.BitBtn1, &QPushButton::clicked, this, [this] { forms::guarded([this] { BitBtn1Click(); }); });
+    connect(
+        this, &TForm1::file_to_open, this,
+        [this](const QString& file_name) { forms::guarded([&] { open_file(file_name); }); }, Qt::QueuedConnection);
 
     ui.ScrollBar1->OnChange = [this] { ScrollBar1Change(); };
     ui.Shape1->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { Shape1MouseDown(b, x, y); };
@@ -171,13 +174,13 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
     if (forms::dropped_file(*event->mimeData())) event->acceptProposedAction();
 }
 
-// The file opens once the drop is over, so that a report does not hold up the file manager.
+// The file opens once the drop is over (the signal is queued), so a report cannot hold up the
+// file manager.
 void TForm1::dropEvent(QDropEvent* event) {
     const std::optional<QString> file = forms::dropped_file(*event->mimeData());
     if (!file) return;
     event->acceptProposedAction();
-    QMetaObject::invokeMethod(
-        this, [this, name = *file] { forms::guarded([&] { open_file(name); }); }, Qt::QueuedConnection);
+    emit file_to_open(*file);
 }
 
 void TForm1::open_picture(const QString& file_name, int filter_index) {

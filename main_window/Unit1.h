@@ -82,6 +82,10 @@ public:
     void set_outer_size(int width, int height);
     [[nodiscard]] QSize outer_size() const;
 
+signals:
+    // A picture named from outside: open_file runs on it once the event loop gets to it.
+    void file_to_open(const QString& file_name);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

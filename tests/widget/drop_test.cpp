@@ -78,7 +78,7 @@ TEST_F(DropTest, DroppedPhotoIsPaintedInTheWallpaperPreview) {
     form->show();
     graphics::Bitmap orange(640, 480, 24);
     for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
+        for (std::size_t x = 0; x < 640; ++x) {
             std::uint8_t* pixel = orange.row(y) + 3 * x;
             pixel[0] = 40;  // blue, green, red
             pixel[1] = 160;
