@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         write_bmp4(draw_icon(), icon_palette(), out.filePath("zarvo_icon.bmp"));
         write_jpeg(draw_about(), out.filePath("about.jpg"));
         // The icon theme's copies for desktop menus.
-        write_png(draw_icon(), out.filePath("zarvo_icon_32.png"));
+        write_png(with_transparent_background(draw_icon()), out.filePath("zarvo_icon_32.png"));
         write_png(draw_desktop_icon(256), out.filePath("zarvo_icon_256.png"));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "artgen: %s\n", e.what());

@@ -180,6 +180,18 @@ QImage draw_icon() {
     return image;
 }
 
+QImage with_transparent_background(const QImage& icon) {
+    const QRgb key = icon_palette()[kIconTransparentIndex].rgb();
+    QImage image = icon.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((line[x] & 0xFFFFFF) == (key & 0xFFFFFF)) line[x] = qRgba(0, 0, 0, 0);
+        }
+    }
+    return image;
+}
+
 QImage draw_about() {
     const int w = 336, h = 225;
     QImage image(w, h, QImage::Format_RGB32);

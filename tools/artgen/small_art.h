@@ -19,6 +19,9 @@ inline constexpr int kIconTransparentIndex = 13;  // magenta
 // 32 x 32, only colours of icon_palette().
 [[nodiscard]] QImage draw_icon();
 
+// The icon with its background colour made transparent, for formats that keep an alpha channel.
+[[nodiscard]] QImage with_transparent_background(const QImage& icon);
+
 // 336 x 225, a desk scene for the About window.
 [[nodiscard]] QImage draw_about();
 
