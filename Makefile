@@ -29,11 +29,12 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Unit and widget tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Unit, widget and end-to-end tests under AddressSanitizer and UndefinedBehaviorSanitizer: the
+# end-to-end tests drive the sanitized program itself, and fail on any report in its output.
 test-sanitize: deps
 	cmake -S . -B build-sanitize -DZARVO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 	cmake --build build-sanitize -j $(JOBS)
-	cd build-sanitize && ctest --output-on-failure -L 'unit|widget'
+	cd build-sanitize && ctest --output-on-failure -L 'unit|widget|e2e'
 
 # Each fuzz target for FUZZ_SECONDS (default 60) from the seed corpus.
 FUZZ_SECONDS ?= 60
