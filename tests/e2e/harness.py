@@ -367,9 +367,10 @@ class Session:
         env["XDG_CONFIG_HOME"] = os.path.join(self.folder, ".config")
         env["XDG_RUNTIME_DIR"] = os.path.join(self.folder, ".runtime")
         # A program built with the sanitizers stops at its first fault, with a report in its output
-        # (see sanitizer_report). LeakSanitizer stays off unless asked for: the toolkit and its font
-        # and display libraries keep caches until exit on purpose.
-        env.setdefault("ASAN_OPTIONS", "abort_on_error=1:halt_on_error=1:detect_leaks=0")
+        # (see sanitizer_report). Leaks are checked when it exits by itself, less the few that the
+        # libraries under the toolkit keep until exit on purpose.
+        env.setdefault("ASAN_OPTIONS", "abort_on_error=1:halt_on_error=1:detect_leaks=1")
+        env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan_suppressions.txt"))
         env.setdefault("UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1")
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
         self.env = env
@@ -459,6 +460,9 @@ class Session:
     def xdotool(self, *args, timeout=20):
         out = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, timeout=timeout)
         if out.returncode != 0:
+            # A window gone because the program died: say that instead.
+            if self.program is not None:
+                self.check_running()
             raise Failure(f"xdotool {' '.join(map(str, args))} failed: {out.stderr.decode(errors='replace').strip()}")
         return out.stdout.decode()
 
