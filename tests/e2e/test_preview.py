@@ -1,7 +1,7 @@
 """The open dialog's preview pane with a camera-size photo: selecting the 4000x3000 photo shows its
-size in the pane's caption, "Preview" shows the photo at natural size in its own window titled with
-that size, Esc closes it, and after the dialog is cancelled the program runs on with nothing
-reported."""
+size in the pane's caption and the photo reduced in the pane, "Preview" shows the photo at natural
+size in its own window titled with that size, Esc closes it, and after the dialog is cancelled the
+program runs on with nothing reported."""
 
 import re
 import subprocess
@@ -37,6 +37,34 @@ def samples():
     a grey point. The window's margins shift the photo by a few pixels, far less than a patch."""
     points = [((left + PATCH_WIDTH // 2, top + PATCH_HEIGHT // 2), colour) for left, top, colour in PATCHES]
     return points + [(GREY_POINT, GREY)]
+
+
+def pane_thumbnail_problem(shot):
+    """Why the pane's thumbnail (at the dialog's right) does not show the photo, or None.
+
+    The thumbnail's red patch is found by its colour; the other patches and the grey must lie
+    beside it, as in the photo."""
+    red = PATCHES[0][2]
+    pane_left = shot.width - 200
+    reds = [
+        (x, y)
+        for y in range(shot.height // 2)
+        for x in range(pane_left, shot.width)
+        if harness.colour_distance(shot.pixel(x, y), red) <= 40
+    ]
+    if len(reds) < 20:
+        return f"no red patch in the pane ({len(reds)} red pixels)"
+    left, top = min(x for x, _ in reds), min(y for _, y in reds)
+    width, height = max(x for x, _ in reds) - left + 1, max(y for _, y in reds) - top + 1
+    expected = [
+        ((left + (px // PATCH_WIDTH + 0.5) * width, top + (py // PATCH_HEIGHT + 0.5) * height), colour) for px, py, colour in PATCHES
+    ]
+    expected.append(((left + 5 * width, top + 5 * height), GREY))
+    for (x, y), colour in expected:
+        seen = shot.pixel(int(x), int(y))
+        if harness.colour_distance(seen, colour) > 40:
+            return f"the pane's thumbnail shows {seen} at dialog {int(x)},{int(y)}, expected {colour}"
+    return None
 
 
 def normalised(text):
@@ -76,6 +104,17 @@ def run(binary, art):
             harness.wait_until(caption_shows_size, harness.WAIT, f"the pane's caption to read {CAPTION}", interval=0.2)
         except harness.Failure as e:
             raise harness.Failure(f"{e}; it reads {read[0]!r}")
+
+        problem = [None]
+
+        def thumbnail_shows_photo():
+            problem[0] = pane_thumbnail_problem(s.window_shot(dialog))
+            return problem[0] is None
+
+        try:
+            harness.wait_until(thumbnail_shows_photo, harness.WAIT, "the pane to show the photo", interval=0.2)
+        except harness.Failure as e:
+            raise harness.Failure(f"{e}; {problem[0]}")
 
         # Press the pane's "Preview" button, found by its text.
         found = harness.wait_until(
