@@ -17,6 +17,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import struct
 import time
 
 # The full path: another `convert` may come first on PATH.
@@ -26,12 +27,24 @@ IMPORT = "/usr/bin/import"
 
 DEVICE_PICTURES = ("t5.bmp", "t5_ro.bmp", "Treo650.bmp")
 
+# Lines that start a sanitizer's report.
+SANITIZER_MARKERS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
+
 # The designed size of the main window's client area (below the menu bar).
 CLIENT_WIDTH = 573
 CLIENT_HEIGHT = 515
 # Panel2, holding the picture view, the crop frame, the zoom bar and the rotate button (client pixels,
 # portrait arrangements).
 PANEL2_LEFT = 335
+# In the T5/TX landscape arrangement the window is 749 wide and Panel2 starts at 500.
+LANDSCAPE_WIDTH = 749
+PANEL2_LEFT_LANDSCAPE = 500
+# The picture view is fitted into Panel2's top-left 240x180.
+VIEW_AREA_WIDTH = 240
+VIEW_AREA_HEIGHT = 180
+# The pictures the main window may show first: the start-up device picture, or a device's when the
+# start picks one.
+PAINT_PICTURES = ("startup_device.jpg", "t5.bmp", "Treo650.bmp")
 
 
 class Failure(AssertionError):
@@ -41,6 +54,11 @@ class Failure(AssertionError):
 def check(condition, message):
     if not condition:
         raise Failure(message)
+
+
+# How long a step waits for what it needs. Waits return as soon as the condition holds, so this
+# only bounds how long a failing step takes; it is generous for a loaded two-core machine.
+WAIT = 60
 
 
 def wait_until(condition, timeout, what, interval=0.05):
@@ -127,6 +145,74 @@ def colour_distance(a, b):
     return max(abs(int(p) - int(q)) for p, q in zip(a, b))
 
 
+def as_float32(value):
+    return struct.unpack("f", struct.pack("f", value))[0]
+
+
+def view_fit(width, height):
+    """Where the picture view lands in Panel2 for a picture: the longer side fills the view area,
+    sizes truncated, centred."""
+    scale = as_float32(height / VIEW_AREA_HEIGHT) if width < height else as_float32(width / VIEW_AREA_WIDTH)
+    fit = {"left": 0, "top": 0, "width": VIEW_AREA_WIDTH, "height": VIEW_AREA_HEIGHT}
+    if width < height:
+        fit["width"] = int(width / scale)
+        fit["left"] = (VIEW_AREA_WIDTH - fit["width"]) // 2
+    else:
+        fit["height"] = int(height / scale)
+        fit["top"] = (VIEW_AREA_HEIGHT - fit["height"]) // 2
+    return fit
+
+
+def reduced_picture(path, width, height):
+    """The picture file reduced to width x height by area averaging."""
+    out = subprocess.run(
+        [CONVERT, path, "-alpha", "off", "-scale", f"{width}x{height}!", "-depth", "8", "ppm:-"],
+        capture_output=True,
+        check=True,
+        timeout=60,
+    ).stdout
+    return Image.from_ppm(out)
+
+
+def local_spread(image, x, y, radius=2):
+    """How far the colours around x, y lie apart (red and green)."""
+    values = [
+        image.pixel(i, j)[:2]
+        for j in range(max(0, y - radius), min(image.height, y + radius + 1))
+        for i in range(max(0, x - radius), min(image.width, x + radius + 1))
+    ]
+    return max(max(v[c] for v in values) - min(v[c] for v in values) for c in range(2))
+
+
+def flat_points(image, visible_width, step=8, count=16):
+    """Points of the picture where its colour is nearly flat, so any scaling shows that colour
+    there: up to `count`, spread over the picture, each as ((x, y), colour, spread)."""
+    candidates = [
+        ((x, y), image.pixel(x, y), local_spread(image, x, y))
+        for y in range(2, image.height - 2, step)
+        for x in range(2, min(image.width, visible_width) - 2, step)
+    ]
+    check(candidates, f"no part of the {image.width}x{image.height} picture view is visible")
+    flat = [c for c in candidates if c[2] <= 8]
+    if len(flat) < 4:
+        flat = sorted(candidates, key=lambda c: c[2])[:8]
+    return flat[:: max(1, len(flat) // count)][:count]
+
+
+def device_picture_points(path, count=16):
+    """Points left of the wallpaper preview where a device picture is flat and neither black (a
+    window not painted yet) nor the window's grey, each as ((x, y), colour)."""
+    picture = decode_picture(path)
+    points = []
+    for y in range(4, min(picture.height, 490) - 4, 6):
+        for x in range(4, 54, 6):
+            rgb = picture.pixel(x, y)
+            if colour_distance(rgb, (0, 0, 0)) > 40 and colour_distance(rgb, (239, 239, 239)) > 24 and local_spread(picture, x, y) <= 6:
+                points.append(((x, y), rgb))
+    check(len(points) >= 4, f"{path} has too few flat points to tell it was painted")
+    return points[:: max(1, len(points) // count)][:count]
+
+
 def ocr(image, scale=4, single_line=True):
     """The text tesseract reads in an enlarged copy of the picture."""
     with tempfile.TemporaryDirectory(prefix="zarvo-ocr-") as folder:
@@ -142,6 +228,27 @@ def ocr(image, scale=4, single_line=True):
             args += ["--psm", "7"]
         out = subprocess.run(args, capture_output=True, timeout=60)
         return out.stdout.decode(errors="replace")
+
+
+def ocr_words(image, scale=3):
+    """The words tesseract reads in the picture, each as (text, x, y, width, height) in the
+    picture's own pixels."""
+    with tempfile.TemporaryDirectory(prefix="zarvo-ocr-") as folder:
+        png = os.path.join(folder, "text.png")
+        subprocess.run(
+            [CONVERT, "ppm:-", "-colorspace", "Gray", "-filter", "Catrom", "-resize", f"{scale * 100}%", png],
+            input=image.to_ppm(),
+            check=True,
+            timeout=30,
+        )
+        out = subprocess.run(["tesseract", png, "stdout", "tsv"], capture_output=True, timeout=60)
+    words = []
+    for line in out.stdout.decode(errors="replace").splitlines()[1:]:
+        fields = line.split("\t")
+        if len(fields) == 12 and fields[11].strip():
+            left, top, width, height = (int(v) // scale for v in fields[6:10])
+            words.append((fields[11].strip(), left, top, width, height))
+    return words
 
 
 # ---- One program on one private display -------------------------------------------------------------
@@ -177,7 +284,14 @@ class Session:
         return self
 
     def __exit__(self, kind, value, traceback):
-        if kind is not None:
+        if kind is None:
+            # A sanitizer's report fails the test even when every step passed.
+            report = self.sanitizer_report()
+            if report:
+                self._report_failure()
+                self.close()
+                raise Failure(f"the program reported a fault: {report}")
+        else:
             self._report_failure()
         self.close()
         return False
@@ -209,12 +323,9 @@ class Session:
                 print(f"screen at the failure: {path}", file=sys.stderr)
         except Exception as e:  # the report must not hide the failure itself
             print(f"no screenshot of the failure: {e}", file=sys.stderr)
-        if self.program_log is not None:
-            self.program_log.flush()
-            with open(self.program_log.name, errors="replace") as log:
-                text = log.read().strip()
-            if text:
-                print("program output:\n" + text, file=sys.stderr)
+        text = self.program_output().strip()
+        if text:
+            print("program output:\n" + text, file=sys.stderr)
 
     def _start_xvfb(self):
         read_end, write_end = os.pipe()
@@ -232,7 +343,7 @@ class Session:
             os.close(write_end)
             write_end = -1
             text = b""
-            deadline = time.monotonic() + 30
+            deadline = time.monotonic() + WAIT
             while not text.endswith(b"\n"):
                 left = deadline - time.monotonic()
                 check(left > 0 and self.xvfb.poll() is None, "Xvfb did not start")
@@ -255,10 +366,16 @@ class Session:
         # The file dialog keeps its history in the user's settings: keep that in our folder.
         env["XDG_CONFIG_HOME"] = os.path.join(self.folder, ".config")
         env["XDG_RUNTIME_DIR"] = os.path.join(self.folder, ".runtime")
+        # A program built with the sanitizers stops at its first fault, with a report in its output
+        # (see sanitizer_report). Leaks are checked when it exits by itself, less the few that the
+        # libraries under the toolkit keep until exit on purpose.
+        env.setdefault("ASAN_OPTIONS", "abort_on_error=1:halt_on_error=1:detect_leaks=1")
+        env.setdefault("LSAN_OPTIONS", "suppressions=" + os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan_suppressions.txt"))
+        env.setdefault("UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1")
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
         self.env = env
         # A first client before the program's: a display that cannot be used fails here, plainly.
-        wait_until(lambda: self._tool_ok(["xdotool", "getdisplaygeometry"]), 20, "Xvfb to answer")
+        wait_until(lambda: self._tool_ok(["xdotool", "getdisplaygeometry"]), WAIT, "Xvfb to answer")
 
     def _tool_ok(self, args):
         return subprocess.run(args, env=self.env, capture_output=True, timeout=20).returncode == 0
@@ -280,19 +397,39 @@ class Session:
             stderr=subprocess.STDOUT,
         )
 
-    def wait_main_window(self, timeout=20):
-        """Waits for the main window, gives it the keyboard and notes where its client area is."""
+    def wait_main_window(self, timeout=WAIT):
+        """Waits for the main window and its first paint, gives it the keyboard and notes where its
+        client area is."""
         self.main_window = self.wait_window("^Zarvo$", timeout)
         self.focus(self.main_window)
         x, y, width, height = self.window_geometry(self.main_window)
         check(width == CLIENT_WIDTH, f"main window {width} wide, expected {CLIENT_WIDTH}")
         self.menu_bar_height = height - CLIENT_HEIGHT
         check(10 <= self.menu_bar_height <= 60, f"main window {height} high: no menu bar above the client area?")
-        # Let the first paint land before anyone looks at it.
-        self.wait_screen_settled()
+        self.wait_device_picture(timeout)
         return self.main_window
 
-    def wait_exit(self, timeout=15):
+    def wait_device_picture(self, timeout=WAIT):
+        """Waits until the main window shows a device picture left of the wallpaper preview: its
+        first paint has landed. Any device picture counts, so a start that picks a device works too."""
+        choices = [device_picture_points(os.path.join(self.art_dir, name)) for name in PAINT_PICTURES]
+        worst = [None]
+
+        def shows_device():
+            shot = self.client_shot()
+            for points in choices:
+                misses = [(xy, shot.pixel(*xy), rgb) for xy, rgb in points if colour_distance(shot.pixel(*xy), rgb) > 24]
+                if not misses:
+                    return True
+                worst[0] = misses[0]
+            return False
+
+        try:
+            wait_until(shows_device, timeout, "the main window to show the device picture", interval=0.2)
+        except Failure as e:
+            raise Failure(f"{e}; at client {worst[0][0]} it shows {worst[0][1]}, the picture has {worst[0][2]}")
+
+    def wait_exit(self, timeout=WAIT):
         try:
             return self.program.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -300,13 +437,33 @@ class Session:
 
     def check_running(self):
         status = self.program.poll()
-        check(status is None, f"the program exited with status {status}")
+        if status is not None:
+            report = self.sanitizer_report()
+            raise Failure(f"the program exited with status {status}" + (f": {report}" if report else ""))
+
+    def program_output(self):
+        if self.program_log is None:
+            return ""
+        self.program_log.flush()
+        with open(self.program_log.name, errors="replace") as log:
+            return log.read()
+
+    def sanitizer_report(self):
+        """The first line of an AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer report
+        in the program's output, or None."""
+        for line in self.program_output().splitlines():
+            if any(marker in line for marker in SANITIZER_MARKERS):
+                return line.strip()
+        return None
 
     # -- X --
 
     def xdotool(self, *args, timeout=20):
         out = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, timeout=timeout)
         if out.returncode != 0:
+            # A window gone because the program died: say that instead.
+            if self.program is not None:
+                self.check_running()
             raise Failure(f"xdotool {' '.join(map(str, args))} failed: {out.stderr.decode(errors='replace').strip()}")
         return out.stdout.decode()
 
@@ -316,7 +473,7 @@ class Session:
         )
         return [int(w) for w in out.stdout.split()]
 
-    def wait_window(self, title_pattern, timeout=20, exclude=()):
+    def wait_window(self, title_pattern, timeout=WAIT, exclude=()):
         """The first visible window whose title matches, other than those excluded."""
 
         def found():
@@ -327,11 +484,25 @@ class Session:
 
         return wait_until(found, timeout, f"a window titled {title_pattern}", interval=0.1)
 
-    def wait_window_gone(self, window, timeout=10):
+    def wait_window_gone(self, window, timeout=WAIT):
         wait_until(lambda: window not in self.visible_windows(), timeout, f"window {window} to close", interval=0.1)
 
     def visible_windows(self):
         return self.find_windows(".*")
+
+    def popup_windows(self, exclude=()):
+        """The program's visible windows besides the main window and those excluded: menus, lists
+        of a combo box or a completer, message boxes."""
+        if self.program is None:
+            return []
+        out = subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--pid", str(self.program.pid)], env=self.env, capture_output=True, timeout=20
+        )
+        return [w for w in map(int, out.stdout.split()) if w != self.main_window and w not in exclude]
+
+    def focused_window(self):
+        out = subprocess.run(["xdotool", "getwindowfocus"], env=self.env, capture_output=True, timeout=20)
+        return int(out.stdout) if out.returncode == 0 and out.stdout.strip() else None
 
     def window_geometry(self, window):
         out = self.xdotool("getwindowgeometry", "--shell", window)
@@ -422,17 +593,16 @@ class Session:
         x, y, width, height = self.window_geometry(window)
         return self.screenshot().crop(x, y, width, height)
 
-    def wait_screen_settled(self, timeout=5):
-        """Waits until two screenshots in a row are equal: the program has painted what it will."""
-        previous = [None]
-
-        def same():
-            shot = self.screenshot().data
-            equal = shot == previous[0]
-            previous[0] = shot
-            return equal
-
-        wait_until(same, timeout, "the screen to settle", interval=0.1)
+    def find_words(self, window, accept):
+        """The screen positions of the words OCR reads in the window that accept(word, x, y) takes
+        (x, y: the word's middle in window pixels)."""
+        x, y, _, _ = self.window_geometry(window)
+        found = []
+        for word, left, top, width, height in ocr_words(self.window_shot(window)):
+            mx, my = left + width // 2, top + height // 2
+            if accept(word, mx, my):
+                found.append((x + mx, y + my))
+        return found
 
     def wait_client(self, condition, timeout, what):
         """Polls client screenshots until condition(shot) holds; returns that shot."""
@@ -445,27 +615,62 @@ class Session:
 
     # -- the file dialogs --
 
-    def answer_file_dialog(self, path, filter_index=None, timeout=15):
+    def answer_file_dialog(self, path, filter_index=None, timeout=WAIT):
         """Answers the open or save dialog: picks the file type (1-based), types the full path, confirms."""
-        dialog = self.wait_window(".", timeout, exclude=[self.main_window])
-        self.focus(dialog)
-        self.wait_screen_settled()
+        dialog = self.wait_file_dialog(timeout)
         # The file name field has the focus when the dialog opens; it may hold the last name.
         if filter_index is not None:
             self._choose_file_type(dialog, filter_index)
         self.key("ctrl+a", "BackSpace")
         self.type_text(path)
+        self.confirm_file_dialog(dialog, timeout)
+
+    def wait_file_dialog(self, timeout=WAIT):
+        """Waits until the file dialog is ready for typing: it has the keyboard and shows its name
+        field. Returns the dialog."""
+        dialog = self.wait_window(".", timeout, exclude=[self.main_window])
+        self.focus(dialog)
+        wait_until(lambda: self.focused_window() == dialog, timeout, "the file dialog to have the keyboard", interval=0.1)
+        wait_until(lambda: self._shows_name_field(dialog), timeout, "the file dialog to show its name field", interval=0.2)
+        return dialog
+
+    def _shows_name_field(self, dialog):
+        # The name field sits right of its label in the dialog's second row from the bottom; it
+        # shows with the blue frame of the widget that has the keyboard. The window is black until
+        # it is painted.
+        shot = self.window_shot(dialog)
+        row = shot.height - 54
+        if not any(blue - red > 60 for red, _, blue in (shot.pixel(x, row) for x in range(80, 120))):
+            return False
+        return "file name" in ocr(shot.crop(0, shot.height - 64, 90, 20)).lower()
+
+    def confirm_file_dialog(self, dialog, timeout=WAIT):
+        """Presses Return in the dialog and waits for it to close.
+
+        While the name completer's list is open it takes a Return for itself (completing the name)
+        and closes its list, so a list seen open, then gone while the dialog stays, asks for
+        another Return. Without such a list the dialog gets a Return again only after long."""
         self.key("Return")
-        # The name completer may take a Return for itself: confirm again while the dialog stays.
-        for _ in range(3):
-            try:
-                self.wait_window_gone(dialog, timeout=1.0)
+        deadline = time.monotonic() + timeout
+        popup_seen = False
+        last_return = time.monotonic()
+        while True:
+            windows = self.visible_windows()
+            if dialog not in windows:
                 return
-            except Failure:
-                if dialog in self.visible_windows():
+            popups = self.popup_windows(exclude=[dialog])
+            if popups:
+                popup_seen = True
+            elif popup_seen or time.monotonic() - last_return > timeout / 3:
+                popup_seen = False
+                try:
                     self.focus(dialog)
-                    self.key("Return")
-        self.wait_window_gone(dialog, timeout=5)
+                except Failure:
+                    continue  # it closed meanwhile
+                self.key("Return")
+                last_return = time.monotonic()
+            check(time.monotonic() < deadline, f"the file dialog did not close within {timeout} s of Return")
+            time.sleep(0.1)
 
     def _choose_file_type(self, dialog, filter_index):
         # The tab order from the name field changes with the dialog's state, so the file type box is
@@ -473,11 +678,12 @@ class Session:
         # entry in use; Home, Down and Return pick one. The box's text read back confirms it.
         x, y, width, height = self.window_geometry(dialog)
         self.click_screen(x + 160, y + height - 24)
-        time.sleep(0.2)
+        wait_until(lambda: self.popup_windows(exclude=[dialog]), WAIT, "the file type list to open", interval=0.1)
         self.key("Home")
         for _ in range(filter_index - 1):
             self.key("Down")
         self.key("Return")
+        wait_until(lambda: not self.popup_windows(exclude=[dialog]), WAIT, "the file type list to close", interval=0.1)
         wanted = FILE_TYPES[filter_index - 1]
         read = [""]
 
@@ -488,7 +694,7 @@ class Session:
             return wanted in read[0]
 
         try:
-            wait_until(shows_type, 5, f"the file type box to show {wanted!r}", interval=0.2)
+            wait_until(shows_type, WAIT, f"the file type box to show {wanted!r}", interval=0.2)
         except Failure as e:
             raise Failure(f"{e}; it reads {read[0]!r}")
         self.focus(dialog)
@@ -496,14 +702,62 @@ class Session:
         self.key("alt+n")
 
     def open_picture(self, path, expect_report=False):
-        """File > Open, answered with the full path; waits until the main window has painted it."""
+        """File > Open, answered with the full path; waits until the picture view shows the picture."""
         self.menu("alt+f", "o")
         self.answer_file_dialog(path)
         if expect_report:
             return
         self.focus(self.main_window)
-        self.wait_screen_settled()
+        self.wait_picture_view(path)
         self.check_no_report()
+
+    def wait_picture_view(self, path, timeout=WAIT):
+        """Waits until the picture view (Panel2's top left) shows the picture file at path, or the
+        program shows a message box instead."""
+        width, height = picture_size(path)
+        fit = view_fit(width, height)
+        panel2_left = PANEL2_LEFT_LANDSCAPE if self.window_size()[0] == LANDSCAPE_WIDTH else PANEL2_LEFT
+        visible_width = self.window_size()[0] - panel2_left - fit["left"] - 2
+        points = flat_points(reduced_picture(path, fit["width"], fit["height"]), visible_width)
+        miss = [None]
+
+        def shows_picture():
+            if self.popup_windows():
+                return True
+            shot = self.client_shot()
+            for (x, y), rgb, spread in points:
+                seen = shot.pixel(panel2_left + fit["left"] + x, fit["top"] + y)
+                # Red and green only: the crop frame tints blue.
+                if colour_distance(seen[:2], rgb[:2]) > 24 + spread:
+                    miss[0] = f"view {fit['left'] + x},{fit['top'] + y} shows {seen}, the picture has {rgb}"
+                    return False
+            return True
+
+        try:
+            wait_until(shows_picture, timeout, f"the picture view to show {os.path.basename(path)}", interval=0.2)
+        except Failure as e:
+            raise Failure(f"{e}; {miss[0]}")
+
+    def wait_preview(self, crop, preview, visible=None, what="preview", timeout=WAIT):
+        """Waits until the wallpaper preview shows the crop of the mosaic (see check_preview), the
+        preview's top-left and bottom-right corners included; returns that client shot."""
+        failure = [None]
+
+        def shows():
+            shot = self.client_shot()
+            try:
+                check_preview(shot, crop, preview, visible, what)
+                for (x, y), patch in preview_corners(crop, preview, visible):
+                    check_patch(shot.pixel(x, y), patch, f"{what} corner at client {x},{y}")
+            except Failure as e:
+                failure[0] = e
+                return None
+            return shot
+
+        try:
+            return wait_until(shows, timeout, f"the {what}", interval=0.2)
+        except Failure as e:
+            raise Failure(f"{e}; {failure[0]}")
 
     def save_wallpaper(self, path, filter_index):
         """File > Save with the given file type, answered with the full path (no extension needed)."""
@@ -512,11 +766,25 @@ class Session:
         self.focus(self.main_window)
         self.check_no_report()
 
-    def wait_report(self, timeout=10):
-        """Waits for a message box of the program; returns it and the text read from it."""
+    def wait_report(self, timeout=WAIT, expected=None):
+        """Waits for a message box of the program; returns it and the text read from it once the
+        text holds `expected`, or any text when None."""
         box = self.wait_window("^Zarvo$", timeout, exclude=[self.main_window])
-        self.wait_screen_settled()
-        return box, " ".join(ocr(self.window_shot(box), scale=3, single_line=False).split())
+        return box, self.read_box(box, timeout, expected)
+
+    def read_box(self, box, timeout=WAIT, expected=None):
+        """The text read from a message box, polled until it holds `expected` (any text when None)."""
+        read = [""]
+
+        def reads():
+            read[0] = " ".join(ocr(self.window_shot(box), scale=3, single_line=False).split())
+            return expected in read[0] if expected is not None else read[0]
+
+        try:
+            wait_until(reads, timeout, f"the message box to read {expected!r}" if expected else "the message box's text", interval=0.2)
+        except Failure as e:
+            raise Failure(f"{e}; it reads {read[0]!r}")
+        return read[0]
 
     def check_no_report(self):
         """Fails with its text if the program shows a message box (a failed operation)."""
@@ -603,6 +871,32 @@ def preview_samples(crop, preview, visible=None):
             if px < visible_width - 2 and py < visible_height - 2:
                 points.append(((left + px, top + py), (column, row)))
     check(points, f"no patch centre of crop {crop} is visible in preview {preview}")
+    return points
+
+
+def near_patch_edge(v, size, length, margin):
+    """Whether photo coordinate v lies within margin of an edge between two patches."""
+    below = v - v % size
+    above = below + size
+    return (below > 0 and v - below < margin) or (above < length and above - v <= margin)
+
+
+def preview_corners(crop, preview, visible=None, inset=10, margin=8):
+    """The preview's top-left and bottom-right corners (inset a little) with the mosaic patch each
+    must show, where visible and not near a patch's edge: they tell one arrangement from another."""
+    cx, cy, cw, ch = crop
+    left, top, width, height = preview
+    visible_width, visible_height = visible or (width, height)
+    points = []
+    for px, py in ((inset, inset), (width - 1 - inset, height - 1 - inset)):
+        if px >= visible_width - 2 or py >= visible_height - 2:
+            continue
+        x = cx + px * cw // width
+        y = cy + py * ch // height
+        if not (0 <= x < MOSAIC_WIDTH and 0 <= y < MOSAIC_HEIGHT):
+            continue
+        if not near_patch_edge(x, PATCH_WIDTH, MOSAIC_WIDTH, margin) and not near_patch_edge(y, PATCH_HEIGHT, MOSAIC_HEIGHT, margin):
+            points.append(((left + px, top + py), mosaic_patch_at(x, y)))
     return points
 
 

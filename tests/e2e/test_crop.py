@@ -54,7 +54,7 @@ def run(binary, art):
             return re.search(r"\bX=160\b", text) and re.search(r"\bY=0\b", text)
 
         try:
-            shot = s.wait_client(status_reads_corner, 10, "the status bar to read X=160 Y=0")
+            shot = s.wait_client(status_reads_corner, harness.WAIT, "the status bar to read X=160 Y=0")
         except harness.Failure as e:
             raise harness.Failure(f"{e}; it reads {read[0]!r}")
         columns, rows = tint_extent(shot)
@@ -67,7 +67,7 @@ def run(binary, art):
         # corner, now starting at photo column trunc(61 * 2.6666667) = 162.
         s.click_client(*ZOOM_LEFT_ARROW)
         expected = ((FRAME_RIGHTMOST, FRAME_RIGHTMOST + 161 - 2), (0, 161 - 2))
-        shot = s.wait_client(lambda shot: tint_extent(shot) == expected, 5, f"the frame tint to cover {expected}")
+        shot = s.wait_client(lambda shot: tint_extent(shot) == expected, harness.WAIT, f"the frame tint to cover {expected}")
         harness.check_preview(shot, (162, 0, 432, 432), PREVIEW, PREVIEW_VISIBLE)
         s.check_no_report()
 

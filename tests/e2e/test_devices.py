@@ -12,7 +12,7 @@ ROTATE_BUTTON = (4 + 14, 184 + 10)
 
 
 def wait_window_size(s, size, what):
-    harness.wait_until(lambda: s.window_size() == size, 5, f"{what}: window size {size} (it is {s.window_size()})")
+    harness.wait_until(lambda: s.window_size() == size, harness.WAIT, f"{what}: window size {size} (it is {s.window_size()})")
 
 
 def check_bmp(path, width, height, crop):
@@ -34,32 +34,27 @@ def run(binary, art):
         # Phone Mode: a 320x240 crop at the photo's corner, shown at 80,162 160x120.
         s.menu("alt+d", "r", "h")
         wait_window_size(s, (583, 571), "Phone Mode")
-        s.wait_screen_settled()
-        harness.check_preview(s.client_shot(), (0, 0, 320, 240), (80, 162, 160, 120), what="Phone Mode preview")
+        s.wait_preview((0, 0, 320, 240), (80, 162, 160, 120), what="Phone Mode preview")
         s.save_wallpaper(s.path("phone"), 3)
         path = s.path("phone.bmp")
-        harness.wait_until(lambda: os.path.exists(path), 5, "phone.bmp to be written")
+        harness.wait_until(lambda: os.path.exists(path), harness.WAIT, "phone.bmp to be written")
         check_bmp(path, 320, 240, (0, 0, 320, 240))
 
         # PDA Mode: 320x320 at 80,142 160x160.
         s.menu("alt+d", "r", "p")
-        s.wait_screen_settled()
+        s.wait_preview((0, 0, 320, 320), (80, 142, 160, 160), what="PDA Mode preview")
         check(s.window_size() == (583, 571), f"PDA Mode: window size {s.window_size()}")
-        harness.check_preview(s.client_shot(), (0, 0, 320, 320), (80, 142, 160, 160), what="PDA Mode preview")
 
         # T5/TX again: 480x480 at 58,52, covered by the portrait bezel from x 270.
         s.menu("alt+d", "t")
-        s.wait_screen_settled()
+        s.wait_preview((0, 0, 480, 480), (58, 52, 330, 330), (270 - 58, 330), what="T5/TX preview")
         check(s.window_size() == (583, 571), f"T5/TX: window size {s.window_size()}")
-        harness.check_preview(s.client_shot(), (0, 0, 480, 480), (58, 52, 330, 330), (270 - 58, 330), what="T5/TX preview")
 
         # The rotate button, with the mouse: landscape, the preview at 116,57 above the landscape
         # bezel (from y 275) and Panel2 at x 500.
         s.click_client(PANEL2_LEFT + ROTATE_BUTTON[0], ROTATE_BUTTON[1])
         wait_window_size(s, (749, 407), "T5/TX landscape")
-        s.wait_screen_settled()
-        shot = s.client_shot()
-        harness.check_preview(shot, (0, 0, 480, 480), (116, 57, 330, 330), (330, 275 - 57), what="landscape preview")
+        s.wait_preview((0, 0, 480, 480), (116, 57, 330, 330), (330, 275 - 57), what="landscape preview")
         s.check_no_report()
 
 

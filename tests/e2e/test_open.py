@@ -64,7 +64,7 @@ def check_bad_file(s, name, content, message):
         with open(path, "wb") as f:
             f.write(content)
     s.open_picture(path, expect_report=True)
-    box, text = s.wait_report()
+    box, text = s.wait_report(expected=message)
     check(message in text and text.endswith("."), f"{name}: the box reads {text!r}, expected {message!r} ... '.'")
     s.focus(box)
     s.key("Return")
@@ -79,13 +79,13 @@ def run(binary, art):
         s.start_program()
         s.wait_main_window()
         s.open_picture(photo)
-        check_opened(s.client_shot())
+        check_opened(s.wait_preview((0, 0, 480, 480), PREVIEW, PREVIEW_VISIBLE))
 
         for case in BAD_FILES:
             check_bad_file(s, *case)
 
         s.open_picture(photo)
-        check_opened(s.client_shot())
+        check_opened(s.wait_preview((0, 0, 480, 480), PREVIEW, PREVIEW_VISIBLE))
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@ that type's extension added: JPEG for .jpg and .jpeg, a 32-bit BMP for .bmp. Sav
 existing file replaces it without asking."""
 
 import os
+import subprocess
 import time
 
 import harness
@@ -17,6 +18,19 @@ CASES = [
     ("jpeg", 2, "wall.jpeg"),
     ("bmp", 3, "wall.bmp"),
 ]
+
+
+# The preview at start-up: 58,57 330x330, covered by the bezel from client x 270.
+PREVIEW = (58, 57, 330, 330)
+PREVIEW_VISIBLE = (270 - 58, 330)
+
+
+def replaced(path):
+    """Whether wall.bmp holds the moved crop: photo column 80 onwards, so red at its left."""
+    try:
+        return harness.decode_picture(path).pixel(40, 80)[0] > 20
+    except (subprocess.CalledProcessError, harness.Failure):
+        return False  # not there or not complete yet
 
 
 def check_jpeg(path):
@@ -50,7 +64,7 @@ def run(binary, art):
             started = time.monotonic()
             s.save_wallpaper(s.path("wall"), filter_index)
             path = s.path(written)
-            harness.wait_until(lambda: os.path.exists(path), 5, f"{written} to be written")
+            harness.wait_until(lambda: os.path.exists(path), harness.WAIT, f"{written} to be written")
             others = sorted(f for f in os.listdir(s.folder) if f.startswith("wall") and f not in {c[2] for c in CASES})
             check(not others, f"{name}: unexpected files {others}")
             (check_bmp if written.endswith(".bmp") else check_jpeg)(path)
@@ -58,12 +72,13 @@ def run(binary, art):
 
         # Again as BMP after a crop change: no question, the file holds the new crop.
         s.drag_client((harness.PANEL2_LEFT + 90, 90), (harness.PANEL2_LEFT + 90 + 30, 90), steps=6)
-        s.wait_screen_settled()
+        # 30 view pixels right: the crop starts at photo column trunc(30 * 2.6666667) = 80, and the
+        # preview shows it before the save.
+        s.wait_preview((80, 0, 480, 480), PREVIEW, PREVIEW_VISIBLE, what="preview of the moved crop")
         s.save_wallpaper(s.path("wall"), 3)
         s.check_no_report()
         path = s.path("wall.bmp")
-        # 30 view pixels right: the crop starts at photo column trunc(30 * 2.6666667) = 80.
-        harness.wait_until(lambda: harness.decode_picture(path).pixel(40, 80)[0] > 20, 5, "wall.bmp to be replaced")
+        harness.wait_until(lambda: replaced(path), harness.WAIT, "wall.bmp to be replaced")
         check_bmp(path, (80, 0, 480, 480))
         print("bmp over the last one: ok")
 

@@ -15,10 +15,6 @@ CASES = [
 ]
 
 
-def normalise(text):
-    return " ".join(text.split())
-
-
 def run_case(binary, art, name, pictures, message):
     with harness.Session(binary, art, with_device_pictures=False, name=f"startup-failure-{name}") as s:
         for picture in pictures:
@@ -28,9 +24,7 @@ def run_case(binary, art, name, pictures, message):
         _, _, width, height = s.window_geometry(box)
         # The main window has the same title; the box is the smaller one.
         check(width != harness.CLIENT_WIDTH, f"{name}: the main window appeared ({width}x{height}), not a message box")
-        s.wait_screen_settled()
-
-        text = normalise(harness.ocr(s.window_shot(box), scale=3, single_line=False))
+        text = s.read_box(box, expected=message)
         print(f"{name}: the box reads {text!r}")
         check(message in text, f"{name}: the box reads {text!r}, expected {message!r}")
         windows = s.find_windows("^Zarvo$")
