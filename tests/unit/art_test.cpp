@@ -257,14 +257,25 @@ TEST(ArtIcon, UsesSixteenColours) {
     EXPECT_EQ(icon.format(), QImage::Format_Indexed8);
 }
 
-// The icon theme's copies: the 32 x 32 one is the program icon itself; the large one is drawn
-// with a see-through border, so its corners are round on a menu.
+// The icon theme's copies: the 32 x 32 one is the program icon with its key colour see-through;
+// the large one is drawn with a see-through border, so its corners are round on a menu.
 TEST(ArtIcon, ThemeCopiesMatchTheProgramIcon) {
-    const QImage small(art("zarvo_icon_32.png"));
+    const QImage small = QImage(art("zarvo_icon_32.png")).convertToFormat(QImage::Format_ARGB32);
     const QImage large(art("zarvo_icon_256.png"));
+    const QImage icon = load("zarvo_icon.bmp");
     ASSERT_FALSE(small.isNull());
     ASSERT_FALSE(large.isNull());
-    EXPECT_EQ(small.convertToFormat(QImage::Format_RGB32), load("zarvo_icon.bmp"));
+    ASSERT_EQ(small.size(), icon.size());
+    for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x) {
+            const QRgb want = icon.pixel(x, y), got = small.pixel(x, y);
+            if (qRgb(qRed(want), qGreen(want), qBlue(want)) == qRgb(255, 0, 255)) {
+                EXPECT_EQ(qAlpha(got), 0) << "at " << x << "," << y;
+            } else {
+                EXPECT_EQ(got, want | 0xFF000000u) << "at " << x << "," << y;
+            }
+        }
+    }
     EXPECT_EQ(large.size(), QSize(256, 256));
     EXPECT_TRUE(large.hasAlphaChannel());
     EXPECT_EQ(qAlpha(large.pixel(0, 0)), 0);
