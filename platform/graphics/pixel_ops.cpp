@@ -1,5 +1,6 @@
 #include "platform/graphics/pixel_ops.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -63,6 +64,52 @@ void render_rows(Bitmap& out, const Bitmap& picture, const std::vector<int>& row
     }
 }
 
+// One axis of an area-average reduction. Measured in units where a source pixel spans
+// `out_size` units and an output pixel `source_size` units, output pixel i covers the source
+// pixels first..last (relative to the crop's start): the first with `first_weight` units, the
+// last with `last_weight`, each one between with `out_size`. The weights of a pixel add up to
+// `source_size`, so every sum stays in integers and the mean is exact.
+struct AreaSpan {
+    int first = 0;
+    int last = 0;
+    std::uint32_t first_weight = 0;
+    std::uint32_t last_weight = 0;
+};
+
+[[nodiscard]] std::vector<AreaSpan> area_spans(int out_size, int source_size) {
+    std::vector<AreaSpan> spans(static_cast<std::size_t>(out_size));
+    for (int i = 0; i < out_size; ++i) {
+        const std::int64_t start = static_cast<std::int64_t>(i) * source_size;
+        const std::int64_t end = start + source_size;
+        AreaSpan& span = spans[static_cast<std::size_t>(i)];
+        span.first = static_cast<int>(start / out_size);
+        span.last = static_cast<int>((end - 1) / out_size);
+        if (span.first == span.last) {
+            span.first_weight = static_cast<std::uint32_t>(source_size);
+        } else {
+            span.first_weight =
+                static_cast<std::uint32_t>((static_cast<std::int64_t>(span.first) + 1) * out_size - start);
+            span.last_weight = static_cast<std::uint32_t>(end - static_cast<std::int64_t>(span.last) * out_size);
+        }
+    }
+    return spans;
+}
+
+[[nodiscard]] std::uint32_t span_weight(const AreaSpan& span, int index, int out_size) {
+    if (index == span.first) return span.first_weight;
+    if (index == span.last) return span.last_weight;
+    return static_cast<std::uint32_t>(out_size);
+}
+
+// Plain loops over contiguous bytes, so the compiler vectorises them.
+void add_row(std::uint32_t* sums, const std::uint8_t* row, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) sums[i] += row[i];
+}
+
+void add_row_weighted(std::uint32_t* sums, const std::uint8_t* row, std::size_t count, std::uint32_t weight) {
+    for (std::size_t i = 0; i < count; ++i) sums[i] += row[i] * weight;
+}
+
 }  // namespace
 
 Bitmap render_crop(const Bitmap& picture, SourceRect source, int out_width, int out_height) {
@@ -123,6 +170,100 @@ Bitmap render_crop(const Bitmap& picture, SourceRect source, int out_width, int 
             break;
         }
         default: break;
+    }
+    return out;
+}
+
+Bitmap render_crop_smooth(const Bitmap& picture, SourceRect source, int out_width, int out_height) {
+    // Largest crop height whose column sums (at most 255 per row unit) fit 32 bits.
+    constexpr std::int64_t kMaxSummedRows = 0xFFFFFFFFll / 255;
+    const int inside_left = std::max(source.left, 0);
+    const int inside_right = static_cast<int>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(source.left) + source.width, picture.width()));
+    const bool reduces = source.width >= out_width && source.height >= out_height;
+    if (!reduces || out_width <= 0 || out_height <= 0 || picture.empty() || inside_left >= inside_right ||
+        source.height > kMaxSummedRows) {
+        return render_crop(picture, source, out_width, out_height);
+    }
+
+    Bitmap out(out_width, out_height, 32, Bitmap::Fill::None);
+    const std::vector<AreaSpan> column_spans = area_spans(out_width, source.width);
+    const std::vector<AreaSpan> row_spans = area_spans(out_height, source.height);
+
+    // Rows are read straight from the picture where it holds blue, green, red bytes; any other
+    // format is converted one row at a time.
+    const bool direct =
+        picture.bits_per_pixel() == 24 || (picture.bits_per_pixel() == 32 && picture.masks() == kMasks888);
+    const std::size_t bytes_per_pixel = picture.bits_per_pixel() == 24 ? 3 : 4;
+    const auto inside_count = static_cast<std::size_t>(inside_right - inside_left);
+    const std::size_t row_bytes = inside_count * bytes_per_pixel;
+    Bitmap converted_row;
+    auto read_row = [&](int y) -> const std::uint8_t* {
+        if (direct) return picture.row(y) + static_cast<std::size_t>(inside_left) * bytes_per_pixel;
+        converted_row =
+            render_crop(picture, {inside_left, y, inside_right - inside_left, 1}, inside_right - inside_left, 1);
+        return converted_row.row(0);
+    };
+
+    std::vector<std::uint32_t> weighted(row_bytes);  // first and last rows of an output row, weighted
+    std::vector<std::uint32_t> whole(row_bytes);     // rows in between, each of weight out_height
+    // Column sums of one output row, blue, green, red per crop column, white outside the picture.
+    const auto crop_width = static_cast<std::size_t>(source.width);
+    const std::uint32_t white_column = 255u * static_cast<std::uint32_t>(source.height);
+    std::vector<std::uint32_t> columns(crop_width * 3, white_column);
+    const auto first_inside = static_cast<std::size_t>(inside_left - source.left);
+    const double to_mean = 1.0 / (static_cast<double>(source.width) * static_cast<double>(source.height));
+
+    for (int y = 0; y < out_height; ++y) {
+        const AreaSpan& rows = row_spans[static_cast<std::size_t>(y)];
+        std::fill(weighted.begin(), weighted.end(), 0u);
+        std::fill(whole.begin(), whole.end(), 0u);
+        std::uint32_t white_weight = 0;  // weight of crop rows outside the picture
+        for (int r = rows.first; r <= rows.last; ++r) {
+            const std::uint32_t weight = span_weight(rows, r, out_height);
+            const std::int64_t picture_row = static_cast<std::int64_t>(source.top) + r;
+            if (picture_row < 0 || picture_row >= picture.height()) {
+                white_weight += weight;
+            } else if (weight == static_cast<std::uint32_t>(out_height)) {
+                add_row(whole.data(), read_row(static_cast<int>(picture_row)), row_bytes);
+            } else {
+                add_row_weighted(weighted.data(), read_row(static_cast<int>(picture_row)), row_bytes, weight);
+            }
+        }
+
+        const std::uint32_t white = 255u * white_weight;
+        const auto full = static_cast<std::uint32_t>(out_height);
+        for (std::size_t i = 0; i < inside_count; ++i) {
+            for (std::size_t c = 0; c < 3; ++c) {
+                const std::size_t at = i * bytes_per_pixel + c;
+                columns[(first_inside + i) * 3 + c] = weighted[at] + whole[at] * full + white;
+            }
+        }
+
+        auto* line = reinterpret_cast<std::uint32_t*>(out.row(y));
+        for (int x = 0; x < out_width; ++x) {
+            const AreaSpan& span = column_spans[static_cast<std::size_t>(x)];
+            std::uint64_t sum[3] = {};
+            const std::uint32_t* first = &columns[static_cast<std::size_t>(span.first) * 3];
+            for (std::size_t c = 0; c < 3; ++c) sum[c] = std::uint64_t{first[c]} * span.first_weight;
+            if (span.last > span.first) {
+                std::uint64_t between[3] = {};
+                for (int i = span.first + 1; i < span.last; ++i) {
+                    const std::uint32_t* column = &columns[static_cast<std::size_t>(i) * 3];
+                    for (std::size_t c = 0; c < 3; ++c) between[c] += column[c];
+                }
+                const std::uint32_t* last = &columns[static_cast<std::size_t>(span.last) * 3];
+                for (std::size_t c = 0; c < 3; ++c) {
+                    sum[c] +=
+                        between[c] * static_cast<std::uint64_t>(out_width) + std::uint64_t{last[c]} * span.last_weight;
+                }
+            }
+            std::uint32_t channel[3];
+            for (std::size_t c = 0; c < 3; ++c) {
+                channel[c] = static_cast<std::uint32_t>(static_cast<double>(sum[c]) * to_mean + 0.5);
+            }
+            line[x] = 0xFF000000u | (channel[2] << 16) | (channel[1] << 8) | channel[0];
+        }
     }
     return out;
 }
