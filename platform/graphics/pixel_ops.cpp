@@ -101,13 +101,77 @@ struct AreaSpan {
     return static_cast<std::uint32_t>(out_size);
 }
 
-// Plain loops over contiguous bytes, so the compiler vectorises them.
-void add_row(std::uint32_t* sums, const std::uint8_t* row, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) sums[i] += row[i];
+// Plain loops over contiguous bytes, in blocks of a fixed size so that the compiler turns each
+// block into vector instructions even at -O2.
+constexpr std::size_t kBlock = 16;
+
+void add_row(std::uint32_t* __restrict sums, const std::uint8_t* __restrict row, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + kBlock <= count; i += kBlock) {
+        for (std::size_t k = 0; k < kBlock; ++k) sums[i + k] += row[i + k];
+    }
+    for (; i < count; ++i) sums[i] += row[i];
 }
 
-void add_row_weighted(std::uint32_t* sums, const std::uint8_t* row, std::size_t count, std::uint32_t weight) {
-    for (std::size_t i = 0; i < count; ++i) sums[i] += row[i] * weight;
+// Two rows at once: half the passes over the sums, which are larger than the rows.
+void add_two_rows(std::uint32_t* __restrict sums, const std::uint8_t* __restrict a, const std::uint8_t* __restrict b,
+                  std::size_t count) {
+    std::size_t i = 0;
+    for (; i + kBlock <= count; i += kBlock) {
+        for (std::size_t k = 0; k < kBlock; ++k) sums[i + k] += static_cast<std::uint32_t>(a[i + k] + b[i + k]);
+    }
+    for (; i < count; ++i) sums[i] += static_cast<std::uint32_t>(a[i] + b[i]);
+}
+
+void add_row_weighted(std::uint32_t* __restrict sums, const std::uint8_t* __restrict row, std::size_t count,
+                      std::uint32_t weight) {
+    std::size_t i = 0;
+    for (; i + kBlock <= count; i += kBlock) {
+        for (std::size_t k = 0; k < kBlock; ++k) sums[i + k] += row[i + k] * weight;
+    }
+    for (; i < count; ++i) sums[i] += row[i] * weight;
+}
+
+// The column sums of an output row: weighted + whole x full_weight + white, each sum then reset
+// for the next output row.
+void combine_rows(std::uint32_t* __restrict columns, std::uint32_t* __restrict weighted,
+                  std::uint32_t* __restrict whole, std::size_t count, std::uint32_t full_weight, std::uint32_t white) {
+    std::size_t i = 0;
+    for (; i + kBlock <= count; i += kBlock) {
+        for (std::size_t k = 0; k < kBlock; ++k) columns[i + k] = weighted[i + k] + whole[i + k] * full_weight + white;
+    }
+    for (; i < count; ++i) columns[i] = weighted[i] + whole[i] * full_weight + white;
+    std::fill(weighted, weighted + count, 0u);
+    std::fill(whole, whole + count, 0u);
+}
+
+// One output row from the column sums (blue, green, red at the start of each of the crop's
+// pixels, `BytesPerPixel` apart): each output pixel weighs the columns it covers.
+template <std::size_t BytesPerPixel>
+void reduce_columns(std::uint32_t* line, const std::uint32_t* columns, const std::vector<AreaSpan>& spans,
+                    int out_width, double to_mean) {
+    for (int x = 0; x < out_width; ++x) {
+        const AreaSpan& span = spans[static_cast<std::size_t>(x)];
+        const std::uint32_t* first = columns + static_cast<std::size_t>(span.first) * BytesPerPixel;
+        std::uint64_t sum[3];
+        for (std::size_t c = 0; c < 3; ++c) sum[c] = std::uint64_t{first[c]} * span.first_weight;
+        if (span.last > span.first) {
+            std::uint64_t between[3] = {};
+            const std::uint32_t* last = columns + static_cast<std::size_t>(span.last) * BytesPerPixel;
+            for (const std::uint32_t* column = first + BytesPerPixel; column < last; column += BytesPerPixel) {
+                for (std::size_t c = 0; c < 3; ++c) between[c] += column[c];
+            }
+            for (std::size_t c = 0; c < 3; ++c) {
+                sum[c] +=
+                    between[c] * static_cast<std::uint64_t>(out_width) + std::uint64_t{last[c]} * span.last_weight;
+            }
+        }
+        std::uint32_t channel[3];
+        for (std::size_t c = 0; c < 3; ++c) {
+            channel[c] = static_cast<std::uint32_t>(static_cast<double>(sum[c]) * to_mean + 0.5);
+        }
+        line[x] = 0xFF000000u | (channel[2] << 16) | (channel[1] << 8) | channel[0];
+    }
 }
 
 }  // namespace
@@ -207,62 +271,43 @@ Bitmap render_crop_smooth(const Bitmap& picture, SourceRect source, int out_widt
 
     std::vector<std::uint32_t> weighted(row_bytes);  // first and last rows of an output row, weighted
     std::vector<std::uint32_t> whole(row_bytes);     // rows in between, each of weight out_height
-    // Column sums of one output row, blue, green, red per crop column, white outside the picture.
-    const auto crop_width = static_cast<std::size_t>(source.width);
+    // Column sums of one output row, laid out as the picture's pixels, for every crop column:
+    // those outside the picture stay white.
     const std::uint32_t white_column = 255u * static_cast<std::uint32_t>(source.height);
-    std::vector<std::uint32_t> columns(crop_width * 3, white_column);
-    const auto first_inside = static_cast<std::size_t>(inside_left - source.left);
+    std::vector<std::uint32_t> columns(static_cast<std::size_t>(source.width) * bytes_per_pixel, white_column);
+    std::uint32_t* inside_columns =
+        columns.data() + static_cast<std::size_t>(inside_left - source.left) * bytes_per_pixel;
     const double to_mean = 1.0 / (static_cast<double>(source.width) * static_cast<double>(source.height));
 
     for (int y = 0; y < out_height; ++y) {
         const AreaSpan& rows = row_spans[static_cast<std::size_t>(y)];
-        std::fill(weighted.begin(), weighted.end(), 0u);
-        std::fill(whole.begin(), whole.end(), 0u);
-        std::uint32_t white_weight = 0;  // weight of crop rows outside the picture
+        std::uint32_t white_weight = 0;         // weight of crop rows outside the picture
+        const std::uint8_t* pending = nullptr;  // a whole row waiting for a second one
         for (int r = rows.first; r <= rows.last; ++r) {
             const std::uint32_t weight = span_weight(rows, r, out_height);
             const std::int64_t picture_row = static_cast<std::int64_t>(source.top) + r;
             if (picture_row < 0 || picture_row >= picture.height()) {
                 white_weight += weight;
-            } else if (weight == static_cast<std::uint32_t>(out_height)) {
-                add_row(whole.data(), read_row(static_cast<int>(picture_row)), row_bytes);
-            } else {
+            } else if (weight != static_cast<std::uint32_t>(out_height)) {
                 add_row_weighted(weighted.data(), read_row(static_cast<int>(picture_row)), row_bytes, weight);
+            } else if (!direct) {
+                add_row(whole.data(), read_row(static_cast<int>(picture_row)), row_bytes);
+            } else if (pending == nullptr) {
+                pending = read_row(static_cast<int>(picture_row));
+            } else {
+                add_two_rows(whole.data(), pending, read_row(static_cast<int>(picture_row)), row_bytes);
+                pending = nullptr;
             }
         }
-
-        const std::uint32_t white = 255u * white_weight;
-        const auto full = static_cast<std::uint32_t>(out_height);
-        for (std::size_t i = 0; i < inside_count; ++i) {
-            for (std::size_t c = 0; c < 3; ++c) {
-                const std::size_t at = i * bytes_per_pixel + c;
-                columns[(first_inside + i) * 3 + c] = weighted[at] + whole[at] * full + white;
-            }
-        }
+        if (pending != nullptr) add_row(whole.data(), pending, row_bytes);
+        combine_rows(inside_columns, weighted.data(), whole.data(), row_bytes, static_cast<std::uint32_t>(out_height),
+                     255u * white_weight);
 
         auto* line = reinterpret_cast<std::uint32_t*>(out.row(y));
-        for (int x = 0; x < out_width; ++x) {
-            const AreaSpan& span = column_spans[static_cast<std::size_t>(x)];
-            std::uint64_t sum[3] = {};
-            const std::uint32_t* first = &columns[static_cast<std::size_t>(span.first) * 3];
-            for (std::size_t c = 0; c < 3; ++c) sum[c] = std::uint64_t{first[c]} * span.first_weight;
-            if (span.last > span.first) {
-                std::uint64_t between[3] = {};
-                for (int i = span.first + 1; i < span.last; ++i) {
-                    const std::uint32_t* column = &columns[static_cast<std::size_t>(i) * 3];
-                    for (std::size_t c = 0; c < 3; ++c) between[c] += column[c];
-                }
-                const std::uint32_t* last = &columns[static_cast<std::size_t>(span.last) * 3];
-                for (std::size_t c = 0; c < 3; ++c) {
-                    sum[c] +=
-                        between[c] * static_cast<std::uint64_t>(out_width) + std::uint64_t{last[c]} * span.last_weight;
-                }
-            }
-            std::uint32_t channel[3];
-            for (std::size_t c = 0; c < 3; ++c) {
-                channel[c] = static_cast<std::uint32_t>(static_cast<double>(sum[c]) * to_mean + 0.5);
-            }
-            line[x] = 0xFF000000u | (channel[2] << 16) | (channel[1] << 8) | channel[0];
+        if (bytes_per_pixel == 3) {
+            reduce_columns<3>(line, columns.data(), column_spans, out_width, to_mean);
+        } else {
+            reduce_columns<4>(line, columns.data(), column_spans, out_width, to_mean);
         }
     }
     return out;
