@@ -154,7 +154,8 @@ Orientation saved_exif_orientation(const jpeg_decompress_struct& info) {
 // columns. No second picture-sized buffer exists at any time.
 class UprightRows {
 public:
-    static constexpr int kStripRows = 16;
+    static constexpr int kStripRows = 64;
+    static constexpr int kPrefetchAhead = 16;
 
     UprightRows(Bitmap& bitmap, Orientation orientation, int stored_width, int stored_height, std::size_t pixel_bytes)
         : bitmap_(bitmap),
@@ -209,18 +210,37 @@ private:
     // row, and there the strip's pixels make one short run: written together, they fill whole
     // cache lines instead of touching a line per pixel.
     void place_as_columns(int first, int end) {
+        if (pixel_bytes_ == 3) {
+            place_as_columns<3>(first, end);
+        } else {
+            place_as_columns<1>(first, end);
+        }
+    }
+
+    template <std::size_t PixelBytes>
+    void place_as_columns(int first, int end) {
         const int count = end - first;
-        const int column = upright_position(orientation_, 0, first, width_, height_).x;
-        const bool rightwards = count < 2 || upright_position(orientation_, 0, first + 1, width_, height_).x > column;
-        const int leftmost = rightwards ? column : column - (count - 1);
+        const UprightPoint start = upright_position(orientation_, 0, first, width_, height_);
+        const bool rightwards = count < 2 || upright_position(orientation_, 0, first + 1, width_, height_).x > start.x;
+        const int leftmost = rightwards ? start.x : start.x - (count - 1);
+        const bool downwards = upright_position(orientation_, 1, first, width_, height_).y > start.y;
+        std::array<const std::uint8_t*, kStripRows> in{};  // the strip's rows, left to right as placed
+        for (int i = 0; i < count; ++i) in[static_cast<std::size_t>(i)] = strip_row(rightwards ? i : count - 1 - i);
+        const std::size_t run = std::size_t(count) * PixelBytes;
+        auto run_start = [&](int x) {
+            return bitmap_.row(downwards ? start.y + x : start.y - x) + std::size_t(leftmost) * PixelBytes;
+        };
         for (int x = 0; x < width_; ++x) {
-            std::uint8_t* out = bitmap_.row(upright_position(orientation_, x, first, width_, height_).y) +
-                                static_cast<std::size_t>(leftmost) * pixel_bytes_;
-            const std::size_t offset = static_cast<std::size_t>(x) * pixel_bytes_;
-            for (int i = 0; i < count; ++i, out += pixel_bytes_) {
-                const std::uint8_t* in = strip_row(rightwards ? i : count - 1 - i) + offset;
-                for (std::size_t k = 0; k < pixel_bytes_; ++k) out[k] = in[k];
+            // The runs lie a row apart, too far for the processor to see them coming.
+            if (x + kPrefetchAhead < width_) {
+                const std::uint8_t* ahead = run_start(x + kPrefetchAhead);
+                for (std::size_t b = 0; b < run; b += 64) __builtin_prefetch(ahead + b, 1);
+                __builtin_prefetch(ahead + run - 1, 1);
             }
+            std::uint8_t* out = run_start(x);
+            const std::size_t offset = std::size_t(x) * PixelBytes;
+            for (int i = 0; i < count; ++i, out += PixelBytes)
+                std::memcpy(out, in[std::size_t(i)] + offset, PixelBytes);
         }
     }
 
