@@ -12,13 +12,16 @@ TForm2::TForm2(QWidget* parent)
     setFont(designed_font);
 
     ui.Image1->set_picture(builtin_pictures::about_picture());
-    ui.Memo1->setBackgroundRole(QPalette::Window);
+    // The memo's face is the button face; its text area paints with the Base colour.
+    QPalette memo_colours = ui.Memo1->palette();
+    memo_colours.setColor(QPalette::Base, memo_colours.color(QPalette::Button));
+    ui.Memo1->setPalette(memo_colours);
     ui.Memo1->setPlainText(
         QStringLiteral("    Zarvo \n"
                        "    for T5/TX/Treo 650\n"
                        "    Ver. 2.0.0\n"
-                       "    Pictures and code by the Zarvo team\n"
-                       "    JPEG by libjpeg-turbo, windows by Qt"));
+                       "    Art, code: Zarvo team\n"
+                       "    Uses Qt, libjpeg-turbo"));
     // The contents (161 x 201) fit without scroll bars; smaller windows scroll them.
     const QSize contents = ui.Contents->size();
     resize(contents);

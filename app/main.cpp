@@ -7,7 +7,6 @@
 #include "about_window/Unit2.h"
 #include "main_window/Unit1.h"
 #include "main_window/builtin_pictures.h"
-#include "platform/forms/image_control.h"
 #include "platform/forms/report.h"
 
 int main(int argc, char* argv[]) {
@@ -17,7 +16,7 @@ int main(int argc, char* argv[]) {
     application.setQuitOnLastWindowClosed(false);
 
     try {
-        application.setWindowIcon(QPixmap::fromImage(forms::to_qimage(builtin_pictures::program_icon())));
+        application.setWindowIcon(QPixmap::fromImage(builtin_pictures::window_icon()));
         TForm1 main_window;
         Form1 = &main_window;
         TForm2 about_window;

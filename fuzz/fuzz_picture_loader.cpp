@@ -1,7 +1,7 @@
-// libFuzzer target: opening any file through the open dialog's path (extension and filter index)
-// gives a picture or a graphics::Error. The first input byte picks the file name's extension,
-// the second the filter index 1..3; the rest is the file's content.
-// Seeds: fuzz/seeds/picture_loader (made by scripts/make-fuzz-seeds.py).
+// libFuzzer target: opening any file through the open dialog's path (extension and filter index),
+// and reading its preview thumbnail, gives a picture or a graphics::Error. The first input byte picks the file name's
+// extension, the second the filter index 1..3; the rest is the file's content. Seeds: fuzz/seeds/picture_loader (made
+// by scripts/make-fuzz-seeds.py).
 
 #include <unistd.h>
 
@@ -60,6 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const graphics::Bitmap bitmap = graphics::load_picture(path, filter_index);
         if (!bitmap.empty()) {
             volatile std::uint8_t last = bitmap.row(bitmap.height() - 1)[bitmap.stride() - 1];
+            (void)last;
+        }
+    } catch (const graphics::Error&) {
+    }
+    try {
+        const graphics::Thumbnail thumbnail = graphics::load_thumbnail_by_extension(path, {164, 164});
+        if (!thumbnail.reduced.empty()) {
+            const graphics::Bitmap& small = thumbnail.reduced;
+            volatile std::uint8_t last = small.row(small.height() - 1)[small.stride() - 1];
             (void)last;
         }
     } catch (const graphics::Error&) {

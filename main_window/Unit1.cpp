@@ -56,6 +56,16 @@ void release_skins() {
     SkinTreo650.reset();
 }
 
+// The wait cursor while it lives: from the moment a dialog closes until the handler returns,
+// on every path. Unwinding restores it before the standard report is shown.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
 // File names go to the C library in the system's file name encoding.
 [[nodiscard]] std::string native_path(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
@@ -75,9 +85,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ui.Image5->set_picture(builtin_pictures::bezel_landscape());
     ui.Image5->setVisible(false);
     ui.Shape1->setVisible(false);
-    ui.BitBtn1->setIcon(QPixmap::fromImage(forms::to_qimage(builtin_pictures::rotate_glyph())));
-    ui.BitBtn1->setIconSize(QSize(ui.BitBtn1->width() - 4, ui.BitBtn1->height() - 4));
+    // The button's 2-pixel border covers the glyph's edge: the rest shows at its own size.
+    const QRect glyph_face = QRect(QPoint(0, 0), ui.BitBtn1->size()).adjusted(2, 2, -2, -2);
+    ui.BitBtn1->setIcon(QPixmap::fromImage(forms::to_qimage(builtin_pictures::rotate_glyph()).copy(glyph_face)));
+    ui.BitBtn1->setIconSize(glyph_face.size());
     ui.BitBtn1->setFocusPolicy(Qt::TabFocus);
+    // Tab goes zoom bar, rotate button, zoom bar; the bar takes the keyboard first.
+    setTabOrder(ui.ScrollBar1, ui.BitBtn1);
+    ui.ScrollBar1->setFocus(Qt::OtherFocusReason);
     ui.ScrollBar1->SetPosition(kStartZoomPosition);
     ui.StatusBar1->set_panel_widths({50, 50});
     forms::assign_access_keys(ui.MainMenu1);
@@ -101,7 +116,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::connect_handlers() {
     auto on = [this](QAction* action, void (TForm1::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, handler] { forms::guarded([&] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this, [this, handler] { run_guarded(handler); });
     };
     on(ui.Open1, &TForm1::Open1Click);
     on(ui.Save1, &TForm1::Save1Click);
@@ -111,7 +126,7 @@ void TForm1::connect_handlers() {
     on(ui.N3202401, &TForm1::N3202401Click);
     on(ui.SmoothScaling1, &TForm1::SmoothScaling1Click);
     on(ui.About1, &TForm1::About1Click);
-    connect(ui.BitBtn1, &QPushButton::clicked, this, [this] { forms::guarded([this] { BitBtn1Click(); }); });
+    connect(ui.BitBtn1, &QPushButton::clicked, this, [this] { run_guarded(&TForm1::BitBtn1Click); });
 
     ui.ScrollBar1->OnChange = [this] { ScrollBar1Change(); };
     ui.Shape1->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { Shape1MouseDown(b, x, y); };
@@ -124,6 +139,27 @@ void TForm1::connect_handlers() {
             forms::guarded([this] { UpdateActions(); });
         }
     });
+}
+
+// Runs a handler; when it fails, the keyboard comes back to the zoom bar after the report.
+void TForm1::run_guarded(void (TForm1::*handler)()) {
+    bool failed = false;
+    forms::guarded([&] {
+        try {
+            (this->*handler)();
+        } catch (...) {
+            failed = true;
+            throw;
+        }
+    });
+    if (failed) take_keyboard();
+}
+
+// The zoom bar is the first control to take the keyboard: at start-up, and again whenever a
+// dialog or the standard report gives the window back.
+void TForm1::take_keyboard() {
+    if (isVisible()) activateWindow();
+    ui.ScrollBar1->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- Start-up and shutdown -------------------------------------------------------------------
@@ -155,7 +191,10 @@ void TForm1::About1Click() {
 // ---- Opening a picture and fitting the view --------------------------------------------------
 
 void TForm1::Open1Click() {
-    if (!OpenPictureDialog1.Execute()) return;
+    const bool confirmed = OpenPictureDialog1.Execute();
+    take_keyboard();
+    if (!confirmed) return;
+    const BusyCursor busy;
     InitShowArea();
 
     graphics::Bitmap picture =
@@ -240,6 +279,13 @@ void TForm1::ScrollBar1Change() {
     WorkspaceState.CropHeight = height;
     WorkspaceState.CropWidth = width;
     size_frame_to_crop();  // grows or shrinks from its top-left corner
+    // A frame grown past the view's right or bottom edge goes back where the next drag move
+    // would put it, so that it always marks the crop that is rendered.
+    const QRect view = ui.Image3->geometry();
+    const QRect frame = ui.Shape1->geometry();
+    if (WorkspaceState.FrameShown && (frame.right() > view.right() || frame.bottom() > view.bottom())) {
+        Set_Rect_Frame_Position(WorkspaceState.DownX, WorkspaceState.DownY);
+    }
     if (WorkspaceState.FrameShown) Image_Crop_And_Paste();
 }
 
@@ -322,7 +368,10 @@ QString TForm1::CheckExtnedFileName(const QString& FileName, int FilterIndex) {
 }
 
 void TForm1::Save1Click() {
-    if (!SavePictureDialog1.Execute()) return;
+    const bool confirmed = SavePictureDialog1.Execute();
+    take_keyboard();
+    if (!confirmed) return;
+    const BusyCursor busy;
     const int filter_index = SavePictureDialog1.FilterIndex;
     if (filter_index != 1 && filter_index != 2 && filter_index != 3) return;
 

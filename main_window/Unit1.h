@@ -91,6 +91,8 @@ private:
     [[nodiscard]] QPoint crop_corner() const;
     [[nodiscard]] bool renders_smooth() const;
     void connect_handlers();
+    void run_guarded(void (TForm1::*handler)());
+    void take_keyboard();
 };
 
 extern TForm1* Form1;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <span>
 
+#include "platform/forms/image_control.h"
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/errors.h"
 #include "platform/graphics/jpeg_reader.h"
@@ -35,5 +36,18 @@ graphics::Bitmap bezel_landscape() { return bmp("bezel_landscape.bmp"); }
 graphics::Bitmap rotate_glyph() { return bmp("rotate.bmp"); }
 graphics::Bitmap program_icon() { return bmp("zarvo_icon.bmp"); }
 graphics::Bitmap about_picture() { return jpeg("about.jpg"); }
+
+QImage window_icon() {
+    // A 16-colour bitmap has no alpha: one palette colour the drawing never uses stands for it.
+    constexpr QRgb kTransparentKey = qRgb(255, 0, 255);
+    QImage icon = forms::to_qimage(program_icon()).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < icon.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(icon.scanLine(y));
+        for (int x = 0; x < icon.width(); ++x) {
+            if (line[x] == kTransparentKey) line[x] = qRgba(0, 0, 0, 0);
+        }
+    }
+    return icon;
+}
 
 }  // namespace builtin_pictures

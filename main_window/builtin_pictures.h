@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+
 #include "platform/graphics/bitmap.h"
 
 // The pictures compiled into the program (art/art.qrc), decoded by our own readers.
@@ -11,5 +13,8 @@ namespace builtin_pictures {
 [[nodiscard]] graphics::Bitmap rotate_glyph();     // BMP 29 x 21
 [[nodiscard]] graphics::Bitmap program_icon();     // BMP 32 x 32, 16 colours
 [[nodiscard]] graphics::Bitmap about_picture();    // JPEG 336 x 225
+
+// The program icon for the windows' caption bars: its magenta background is transparent.
+[[nodiscard]] QImage window_icon();
 
 }  // namespace builtin_pictures

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/forms/report.h"
 #include "platform/graphics/errors.h"
 #include "platform/graphics/picture_loader.h"
 #include "platform/graphics/pixel_ops.h"
@@ -18,18 +19,23 @@ namespace forms {
 namespace {
 constexpr QSize kImageBox{164, 164};
 
+void delete_bitmap(void* bitmap) { delete static_cast<graphics::Bitmap*>(bitmap); }
+
+// The picture reduced or enlarged to `size` as a pixmap that owns its pixels: the image hands
+// the display copy to Qt, which frees it with the last image or pixmap sharing it (a pixmap
+// made from an image of the same format may keep using the image's buffer).
 QPixmap to_pixmap(const graphics::Bitmap& picture, QSize size) {
-    graphics::Bitmap display = graphics::stretch_to_display(picture, size.width(), size.height());
-    QImage image(display.row(0), size.width(), size.height(), static_cast<qsizetype>(display.stride()),
-                 QImage::Format_RGB32);
-    return QPixmap::fromImage(image);  // deep copy: `display` dies here
+    auto* display = new graphics::Bitmap(graphics::stretch_to_display(picture, size.width(), size.height()));
+    const QImage image(display->row(0), size.width(), size.height(), static_cast<qsizetype>(display->stride()),
+                       QImage::Format_RGB32, delete_bitmap, display);
+    return QPixmap::fromImage(image);
 }
 }  // namespace
 
 QSize fit_inside(QSize picture, QSize box) {
-    if (picture.width() <= box.width() && picture.height() <= box.height()) return picture;
-    QSize scaled = picture.scaled(box, Qt::KeepAspectRatio);
-    return scaled.expandedTo(QSize(1, 1));
+    const graphics::Size fitted =
+        graphics::fit_inside({picture.width(), picture.height()}, {box.width(), box.height()});
+    return {fitted.width, fitted.height};
 }
 
 PicturePreview::PicturePreview(QWidget* parent) : QWidget(parent) {
@@ -53,29 +59,37 @@ PicturePreview::PicturePreview(QWidget* parent) : QWidget(parent) {
 }
 
 void PicturePreview::show_file(const QString& path) {
-    picture_ = graphics::Bitmap();
+    path_.clear();
+    QPixmap thumbnail;
+    QSize size;
     if (QFileInfo(path).isFile()) {
         try {
-            picture_ = graphics::load_picture_by_extension(path.toStdString());
+            const graphics::Thumbnail t =
+                graphics::load_thumbnail_by_extension(path.toStdString(), {kImageBox.width(), kImageBox.height()});
+            if (!t.reduced.empty()) {
+                size = {t.size.width, t.size.height};
+                thumbnail = to_pixmap(t.reduced, fit_inside(size, kImageBox));
+                path_ = path;
+            }
         } catch (const graphics::Error&) {
             // Not a readable picture: the pane just says so.
         }
     }
-    preview_button_->setEnabled(!picture_.empty());
-    if (picture_.empty()) {
+    preview_button_->setEnabled(has_picture());
+    if (!has_picture()) {
         caption_->setText(QStringLiteral("Picture:"));
         image_->setPixmap(QPixmap());
         image_->setText(QStringLiteral("(None)"));
         return;
     }
-    caption_->setText(QStringLiteral(" (%1x%2)").arg(picture_.width()).arg(picture_.height()));
-    image_->setPixmap(to_pixmap(picture_, fit_inside({picture_.width(), picture_.height()}, kImageBox)));
+    caption_->setText(QStringLiteral(" (%1x%2)").arg(size.width()).arg(size.height()));
+    image_->setPixmap(thumbnail);
 }
 
 QString PicturePreview::caption() const { return caption_->text(); }
 
 bool PicturePreview::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == image_ && event->type() == QEvent::MouseButtonDblClick && !picture_.empty()) {
+    if (watched == image_ && event->type() == QEvent::MouseButtonDblClick && has_picture()) {
         open_full_view();
         return true;
     }
@@ -83,16 +97,26 @@ bool PicturePreview::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PicturePreview::open_full_view() {
-    if (picture_.empty()) return;
+    if (!has_picture()) return;
+    // Only now the whole picture: selecting files only reads their thumbnails.
+    QPixmap pixmap;
+    try {
+        const graphics::Bitmap picture = graphics::load_picture_by_extension(path_.toStdString());
+        if (picture.empty()) return;
+        pixmap = to_pixmap(picture, {picture.width(), picture.height()});
+    } catch (const graphics::Error& e) {
+        show_report(e.what());  // changed or gone since it was selected
+        return;
+    }
     QDialog view(this);  // a dialog closes on Esc
     view.setWindowTitle(caption_->text().trimmed());
     auto* layout = new QVBoxLayout(&view);
     auto* area = new QScrollArea(&view);
     auto* label = new QLabel;
-    label->setPixmap(to_pixmap(picture_, {picture_.width(), picture_.height()}));
+    label->setPixmap(pixmap);
     area->setWidget(label);
     layout->addWidget(area);
-    view.resize(std::min(picture_.width() + 40, 1000), std::min(picture_.height() + 40, 750));
+    view.resize(std::min(pixmap.width() + 40, 1000), std::min(pixmap.height() + 40, 750));
     view.exec();
 }
 

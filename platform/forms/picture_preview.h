@@ -4,7 +4,6 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/graphics/bitmap.h"
 
 namespace forms {
 
@@ -12,6 +11,8 @@ namespace forms {
 // (" (640x480)", or "Picture:" when the file is no readable picture, with "(None)" below),
 // the picture at natural size when it fits or reduced keeping its proportions, and a
 // "Preview" button (or a double-click) showing the picture in its own window that Esc closes.
+// Selecting a file reads only its header and a reduced decode; the whole picture is decoded
+// for the Preview window alone.
 class PicturePreview : public QWidget {
     Q_OBJECT
 public:
@@ -20,7 +21,7 @@ public:
     void show_file(const QString& path);
 
     [[nodiscard]] QString caption() const;
-    [[nodiscard]] bool has_picture() const { return !picture_.empty(); }
+    [[nodiscard]] bool has_picture() const { return !path_.isEmpty(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -31,7 +32,7 @@ private:
     QLabel* caption_;
     QLabel* image_;
     QWidget* preview_button_;
-    graphics::Bitmap picture_;
+    QString path_;  // the picture shown, empty for none
 };
 
 // The size a picture is shown at inside a box: natural when it fits, else reduced keeping

@@ -1,5 +1,6 @@
 #include "platform/forms/scroll_bar.h"
 
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <algorithm>
 
@@ -11,6 +12,7 @@ namespace forms {
 ScrollBar::ScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
     setSingleStep(1);
     setPageStep(1);
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QScrollBar::valueChanged, this, &ScrollBar::user_moved);
     position_ = value();
 }
@@ -37,6 +39,25 @@ void ScrollBar::SetMax(int max) {
         position_ = max;
         if (OnChange) OnChange();
     }
+}
+
+// Qt's own key handling inverts a scroll bar's arrows (invertedControls) and tells left from
+// right by the layout direction; the zoom bar's keys are fixed here instead.
+void ScrollBar::keyPressEvent(QKeyEvent* event) {
+    int target = position_;
+    switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up: target = position_ - singleStep(); break;
+        case Qt::Key_Right:
+        case Qt::Key_Down: target = position_ + singleStep(); break;
+        case Qt::Key_PageUp: target = position_ - pageStep(); break;
+        case Qt::Key_PageDown: target = position_ + pageStep(); break;
+        case Qt::Key_Home: target = minimum(); break;
+        case Qt::Key_End: target = maximum(); break;
+        default: QScrollBar::keyPressEvent(event); return;
+    }
+    event->accept();
+    setValue(std::clamp(target, minimum(), maximum()));  // valueChanged runs OnChange once
 }
 
 void ScrollBar::user_moved(int value) {

@@ -7,7 +7,9 @@ namespace forms {
 
 // A scroll bar whose position is always clamped into [Min, Max] and whose OnChange runs only
 // when the position really changes: at once, inside the setter that changed it, or after the
-// user moved it. Minimum 0 unless set; arrows and trough clicks move by 1.
+// user moved it. Minimum 0 unless set; arrows and trough clicks move by 1. It takes the
+// keyboard focus by Tab or click; then the arrow and page keys move it by 1 the way the arrow
+// points (Left and Up lower it), Home and End go to the minimum and the maximum.
 class ScrollBar : public QScrollBar {
     Q_OBJECT
 public:
@@ -22,6 +24,9 @@ public:
     void SetMax(int max);
 
     std::function<void()> OnChange;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void user_moved(int value);

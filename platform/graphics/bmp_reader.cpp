@@ -289,14 +289,16 @@ void read_uncompressed(ByteSource& source, const Header& h, Bitmap& bitmap) {
 // Run-length data. A file that ends between two codes before the end-of-bitmap code is taken
 // as complete: the pixels not reached keep index 0. Ending inside a code is a cut-short file.
 // Runs and moves that leave the row or the picture are refused, so nothing is written outside.
-void read_run_length(ByteSource& source, const Header& h, Bitmap& bitmap) {
+// `row_at(y)` gives the row to write for stored row y (counted from the bottom); y never goes down.
+template <class RowAt>
+void read_run_length(ByteSource& source, const Header& h, RowAt row_at) {
     const bool four_bits = h.bits_per_pixel == 4;
     const std::int64_t width = h.width;
     const std::int64_t height = h.height;
     std::int64_t x = 0;
     std::int64_t y = 0;  // counted from the bottom row, as stored
     auto put = [&](std::int64_t column, std::uint8_t value) {
-        std::uint8_t* row = bitmap.row(static_cast<int>(height - 1 - y));
+        std::uint8_t* row = row_at(static_cast<int>(y));
         if (!four_bits) {
             row[column] = value;
         } else if (column % 2 == 0) {
@@ -356,14 +358,32 @@ void read_run_length(ByteSource& source, const Header& h, Bitmap& bitmap) {
     }
 }
 
-Bitmap decode(ByteSource& source) {
+// Where a file's pixels are and how to read them: everything before the pixel data.
+struct Layout {
+    Header h;
+    std::vector<Rgb> palette;
+    bool compressed = false;
+
+    [[nodiscard]] Bitmap new_bitmap(int width, int height, Bitmap::Fill fill) const {
+        Bitmap bitmap(width, height, h.bits_per_pixel, fill);
+        if (h.bits_per_pixel <= 8) bitmap.palette() = palette;
+        if (h.compression == kCompressionBitfields || h.compression == kCompressionAlphaBitfields) {
+            bitmap.set_masks(h.masks);
+        }
+        return bitmap;
+    }
+};
+
+// Reads up to the pixel data; nothing when the file is empty (an empty picture).
+std::optional<Layout> read_layout(ByteSource& source) {
     std::array<std::uint8_t, kFileHeaderSize> file_header{};
     const std::size_t got = source.read_up_to(file_header.data(), file_header.size());
-    if (got == 0) return {};  // an empty file is an empty picture
+    if (got == 0) return std::nullopt;
     if (got < file_header.size()) fail_read();
     if (file_header[0] != 'B' || file_header[1] != 'M') fail_invalid();
 
-    Header h;
+    Layout layout;
+    Header& h = layout.h;
     h.pixel_offset = u32(file_header.data() + 10);
     std::uint64_t position = read_headers(source, h);
     const std::uint64_t headers_end = position;
@@ -378,7 +398,6 @@ Bitmap decode(ByteSource& source) {
         h.pixel_offset != 0 ? h.pixel_offset : headers_end + wanted_entries * h.palette_entry_size;
     if (pixel_offset < headers_end) fail_invalid();
 
-    std::vector<Rgb> palette;
     if (indexed) {
         // The colour table ends where the pixels begin, whatever the header claims.
         const std::uint64_t room = (pixel_offset - headers_end) / h.palette_entry_size;
@@ -386,16 +405,16 @@ Bitmap decode(ByteSource& source) {
         std::array<std::uint8_t, 256 * 4> table{};
         source.read_exact(table.data(), entries * h.palette_entry_size);
         position += entries * h.palette_entry_size;
-        palette.reserve(entries);
+        layout.palette.reserve(entries);
         for (std::size_t i = 0; i < entries; ++i) {
             const std::uint8_t* e = table.data() + i * h.palette_entry_size;
-            palette.push_back({e[2], e[1], e[0]});
+            layout.palette.push_back({e[2], e[1], e[0]});
         }
     }
     if (!source.skip(pixel_offset - position)) fail_read();
 
-    const bool compressed = h.compression == kCompressionRle8 || h.compression == kCompressionRle4;
-    if (!compressed) {
+    layout.compressed = h.compression == kCompressionRle8 || h.compression == kCompressionRle4;
+    if (!layout.compressed) {
         // Refuse a cut-short file before allocating room for the pixels it claims.
         const std::uint64_t stride = Bitmap::stride_for(h.width, h.bits_per_pixel);
         const std::uint64_t row_bytes = (static_cast<std::uint64_t>(h.width) * h.bits_per_pixel + 7) / 8;
@@ -403,18 +422,123 @@ Bitmap decode(ByteSource& source) {
         const auto left = source.remaining();
         if (left && *left < needed) fail_read();
     }
+    return layout;
+}
 
-    Bitmap bitmap(h.width, h.height, h.bits_per_pixel, compressed ? Bitmap::Fill::White : Bitmap::Fill::None);
-    if (compressed) {
-        read_run_length(source, h, bitmap);
+Bitmap decode(ByteSource& source) {
+    const std::optional<Layout> layout = read_layout(source);
+    if (!layout) return {};
+    const Header& h = layout->h;
+    Bitmap bitmap =
+        layout->new_bitmap(h.width, h.height, layout->compressed ? Bitmap::Fill::White : Bitmap::Fill::None);
+    if (layout->compressed) {
+        read_run_length(source, h, [&](int y) { return bitmap.row(h.height - 1 - y); });
     } else {
         read_uncompressed(source, h, bitmap);
     }
-    if (indexed) bitmap.palette() = std::move(palette);
-    if (h.compression == kCompressionBitfields || h.compression == kCompressionAlphaBitfields) {
-        bitmap.set_masks(h.masks);
-    }
     return bitmap;
+}
+
+// Copies pixel `from` of one row to pixel `to` of another, at any depth. 1 and 4-bit target
+// rows must start out zero.
+void copy_pixel(const std::uint8_t* source, std::size_t from, std::uint8_t* target, std::size_t to, int bits) {
+    switch (bits) {
+        case 1:
+            target[to / 8] |= static_cast<std::uint8_t>(((source[from / 8] >> (7 - from % 8)) & 1) << (7 - to % 8));
+            break;
+        case 4: {
+            const int nibble = (source[from / 2] >> (from % 2 == 0 ? 4 : 0)) & 0x0F;
+            target[to / 2] |= static_cast<std::uint8_t>(nibble << (to % 2 == 0 ? 4 : 0));
+            break;
+        }
+        default: {
+            const std::size_t bytes = static_cast<std::size_t>(bits) / 8;
+            std::memcpy(target + to * bytes, source + from * bytes, bytes);
+        }
+    }
+}
+
+// The reduced copy of a preview, sampled by nearest pixel while the rows go by: thumbnail row
+// (or column) i shows picture row i * height / thumbnail height, top-down.
+class Sampler {
+public:
+    Sampler(const Layout& layout, Size size)
+        : picture_height_(layout.h.height),
+          bits_(layout.h.bits_per_pixel),
+          thumbnail_(layout.new_bitmap(size.width, size.height, Bitmap::Fill::White)) {
+        if (bits_ <= 4) std::memset(thumbnail_.row(0), 0, thumbnail_.stride() * std::size_t(size.height));
+        columns_.resize(static_cast<std::size_t>(size.width));
+        for (int i = 0; i < size.width; ++i) columns_[i] = std::int64_t{i} * layout.h.width / size.width;
+    }
+
+    // The picture row (top-down) that thumbnail row i samples.
+    [[nodiscard]] int picture_row(int i) const {
+        return static_cast<int>(std::int64_t{i} * picture_height_ / thumbnail_.height());
+    }
+    [[nodiscard]] int rows() const { return thumbnail_.height(); }
+
+    void take(int i, const std::uint8_t* picture_row) {
+        std::uint8_t* out = thumbnail_.row(i);
+        for (std::size_t x = 0; x < columns_.size(); ++x)
+            copy_pixel(picture_row, std::size_t(columns_[x]), out, x, bits_);
+    }
+
+    [[nodiscard]] Bitmap result() && { return std::move(thumbnail_); }
+
+private:
+    int picture_height_;
+    int bits_;
+    Bitmap thumbnail_;
+    std::vector<std::int64_t> columns_;
+};
+
+Thumbnail read_thumbnail(ByteSource& source, Size box) {
+    const std::optional<Layout> layout = read_layout(source);
+    if (!layout) return {};
+    const Header& h = layout->h;
+    const Size size{h.width, h.height};
+    Sampler sampler(*layout, fit_inside(size, box));
+    const std::size_t stride = Bitmap::stride_for(h.width, h.bits_per_pixel);
+    std::vector<std::uint8_t> row(stride);
+
+    if (layout->compressed) {
+        // Codes only move up the picture: each stored row is finished when the next one starts.
+        int current = -1;  // stored row in `row`
+        int next = 0;      // the next thumbnail row to fill, bottom-up: rows() - 1 - next
+        auto finish_rows_before = [&](int stored) {
+            while (next < sampler.rows()) {
+                const int i = sampler.rows() - 1 - next;
+                const int wanted = h.height - 1 - sampler.picture_row(i);  // as stored
+                if (wanted >= stored) break;
+                if (wanted == current) sampler.take(i, row.data());  // else never written: index 0
+                ++next;
+            }
+        };
+        read_run_length(source, h, [&](int y) {
+            if (y != current) {
+                finish_rows_before(y);
+                std::fill(row.begin(), row.end(), 0);
+                current = y;
+            }
+            return row.data();
+        });
+        finish_rows_before(h.height);
+        return {size, std::move(sampler).result()};
+    }
+
+    // Uncompressed rows: read the sampled ones, skip the rest.
+    const std::size_t row_bytes = (static_cast<std::size_t>(h.width) * h.bits_per_pixel + 7) / 8;
+    std::int64_t position = 0;  // stored rows passed
+    for (int n = 0; n < sampler.rows(); ++n) {
+        const int i = h.top_down ? n : sampler.rows() - 1 - n;
+        const std::int64_t stored = h.top_down ? sampler.picture_row(i) : h.height - 1 - sampler.picture_row(i);
+        if (!source.skip(static_cast<std::uint64_t>(stored - position) * stride)) fail_read();
+        // some writers leave out the padding after the last row
+        source.read_exact(row.data(), stored + 1 < h.height ? stride : row_bytes);
+        position = stored + 1;
+        sampler.take(i, row.data());
+    }
+    return {size, std::move(sampler).result()};
 }
 
 }  // namespace
@@ -428,6 +552,12 @@ Bitmap read_bmp_file(const std::string& path) {
     const UniqueFile file = open_for_reading(path);
     FileSource source(file.get());
     return decode(source);
+}
+
+Thumbnail read_bmp_thumbnail(const std::string& path, Size box) {
+    const UniqueFile file = open_for_reading(path);
+    FileSource source(file.get());
+    return read_thumbnail(source, box);
 }
 
 }  // namespace graphics

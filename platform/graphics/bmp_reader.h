@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/thumbnail.h"
 
 namespace graphics {
 
@@ -16,5 +17,10 @@ namespace graphics {
 
 // The same from a file; "Cannot open file <path>" when it cannot be opened.
 [[nodiscard]] Bitmap read_bmp_file(const std::string& path);
+
+// The file's size from its header and a copy of exactly fit_inside(size, box), sampled by
+// nearest pixel as the rows are read: rows not sampled are skipped, never held. An empty file
+// gives an empty Thumbnail; faults as read_bmp_file.
+[[nodiscard]] Thumbnail read_bmp_thumbnail(const std::string& path, Size box);
 
 }  // namespace graphics

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -30,10 +31,12 @@ constexpr int kMaxScans = 1000;
 // busy for a minute (three for colour).
 constexpr std::int64_t kMaxScanPixels = 16 * kMaxPixels;
 
-// A progressive (or multi-scan) file keeps every DCT coefficient until the last scan: up to 8
-// bytes per pixel on top of the bitmap, 2.4 GB for a 1 KB file declaring 17000 x 17000 CMYK.
-// 1 GB still holds a 4:2:0 colour picture of kMaxPixels; beyond it the picture is refused.
-constexpr long kMaxCoefficientMemory = 1'000'000'000;
+// A progressive (or multi-scan) file keeps every DCT coefficient until the last scan: 2 bytes per
+// pixel for each full-size component, so up to 8 for CMYK at full resolution. libjpeg may use
+// that much for any picture within kMaxPixels, with a ninth byte for block padding and its own
+// row buffers; only a machine without the memory refuses such a picture. (The scan limit above
+// keeps a small hostile file from costing more time than a real picture of its size.)
+constexpr long kMaxLibjpegMemory = 9 * kMaxPixels;
 
 constexpr int kGrayLevels = 236;
 
@@ -64,8 +67,10 @@ struct Decompressor {
 
     void check(bool finished) const {
         if (finished) return;
-        // libjpeg keeps no temporary files: going past kMaxCoefficientMemory ends up here
-        if (errors.own_message == nullptr && errors.msg_code == JERR_NO_BACKING_STORE) {
+        // Memory the machine would not give, or past kMaxLibjpegMemory (libjpeg keeps no
+        // temporary files, so that ends up as "no backing store").
+        if (errors.own_message == nullptr &&
+            (errors.msg_code == JERR_OUT_OF_MEMORY || errors.msg_code == JERR_NO_BACKING_STORE)) {
             throw Error(messages::kOutOfResources);
         }
         throw Error(jpeg::failure_message(errors));
@@ -253,12 +258,26 @@ private:
     std::vector<std::uint8_t> strip_;
 };
 
+// The smallest of libjpeg's scales n/8 whose output is no smaller than `wanted` on either side.
+[[nodiscard]] unsigned reduced_scale(const jpeg_decompress_struct& info, Size wanted) {
+    for (unsigned eighths = 1; eighths < 8; ++eighths) {
+        const auto scaled = [&](JDIMENSION side) { return (std::uint64_t{side} * eighths + 7) / 8; };
+        if (scaled(info.image_width) >= std::uint64_t(wanted.width) &&
+            scaled(info.image_height) >= std::uint64_t(wanted.height)) {
+            return eighths;
+        }
+    }
+    return 8;
+}
+
+// Decodes the whole picture, or with `box` a copy reduced by libjpeg's DCT scaling to no less
+// than the picture fitted inside the box: a preview then costs a fraction of a full decode.
 template <class SetSource>
-Bitmap decode(Decompressor& d, SetSource set_source) {
+Bitmap decode(Decompressor& d, SetSource set_source, std::optional<Size> box = std::nullopt) {
     jpeg_decompress_struct& info = d.info;
     d.check(jpeg::run_protected(d.errors, [&] {
         jpeg_create_decompress(&info);
-        info.mem->max_memory_to_use = kMaxCoefficientMemory;
+        info.mem->max_memory_to_use = kMaxLibjpegMemory;
         info.progress = &d.progress;
         set_source(&info);
         jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);  // for the Exif orientation
@@ -283,8 +302,19 @@ Bitmap decode(Decompressor& d, SetSource set_source) {
             break;
         default: info.out_color_space = JCS_EXT_BGR; break;
     }
-    info.scale_num = 1;
-    info.scale_denom = 1;
+    // A preview's box holds the upright picture; libjpeg scales the stored one.
+    const Orientation orientation = saved_exif_orientation(info);
+    const bool turned = swaps_axes(orientation);
+    if (box) {
+        const auto stored_width = static_cast<int>(info.image_width);
+        const auto stored_height = static_cast<int>(info.image_height);
+        const Size shown =
+            fit_inside(turned ? Size{stored_height, stored_width} : Size{stored_width, stored_height}, *box);
+        info.scale_num = reduced_scale(info, turned ? Size{shown.height, shown.width} : shown);
+    } else {
+        info.scale_num = 8;
+    }
+    info.scale_denom = 8;
     info.dct_method = JDCT_ISLOW;
     info.do_fancy_upsampling = TRUE;
     info.do_block_smoothing = TRUE;
@@ -296,8 +326,6 @@ Bitmap decode(Decompressor& d, SetSource set_source) {
     // The picture is decoded upright: `width` and `height` are the stored sizes.
     const int width = static_cast<int>(info.output_width);
     const int height = static_cast<int>(info.output_height);
-    const Orientation orientation = saved_exif_orientation(info);
-    const bool turned = swaps_axes(orientation);
     const std::size_t pixel_bytes = output == Output::Gray ? 1 : 3;
     Bitmap bitmap(turned ? height : width, turned ? width : height, output == Output::Gray ? 8 : 24,
                   Bitmap::Fill::None);
@@ -364,6 +392,17 @@ Bitmap read_jpeg_file(const std::string& path) {
     const UniqueFile file = open_for_reading(path);
     Decompressor d;  // after the file: destroyed first, while the file it reads is still open
     return decode(d, [&](j_decompress_ptr info) { jpeg_stdio_src(info, file.get()); });
+}
+
+Thumbnail read_jpeg_thumbnail(const std::string& path, Size box) {
+    const UniqueFile file = open_for_reading(path);
+    Decompressor d;
+    Bitmap reduced = decode(
+        d, [&](j_decompress_ptr info) { jpeg_stdio_src(info, file.get()); }, box);
+    const auto stored_width = static_cast<int>(d.info.image_width);
+    const auto stored_height = static_cast<int>(d.info.image_height);
+    if (swaps_axes(saved_exif_orientation(d.info))) return {{stored_height, stored_width}, std::move(reduced)};
+    return {{stored_width, stored_height}, std::move(reduced)};
 }
 
 }  // namespace graphics

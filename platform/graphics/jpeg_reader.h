@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/thumbnail.h"
 
 namespace graphics {
 
@@ -16,5 +17,9 @@ namespace graphics {
 // The same from a file, streamed: the file is never held in memory as a whole.
 // "Cannot open file <path>" when it cannot be opened.
 [[nodiscard]] Bitmap read_jpeg_file(const std::string& path);
+
+// The file's size from its header and a copy decoded at a reduced scale for a box of `box`
+// (see Thumbnail). Fails as read_jpeg_file does.
+[[nodiscard]] Thumbnail read_jpeg_thumbnail(const std::string& path, Size box);
 
 }  // namespace graphics

@@ -16,17 +16,32 @@ std::string file_extension(const std::string& path) {
     return path.substr(dot + 1);
 }
 
-Bitmap load_picture_by_extension(const std::string& path) {
+namespace {
+
+enum class Format { Bmp, Jpeg };
+
+// The reader a file name's extension asks for, case ignored; throws for any other extension.
+Format format_by_extension(const std::string& path) {
     const std::string ext = file_extension(path);
     std::string lower = ext;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
 
-    if (lower == "bmp") return read_bmp_file(path);
-    if (lower == "jpg" || lower == "jpeg") return read_jpeg_file(path);
+    if (lower == "bmp") return Format::Bmp;
+    if (lower == "jpg" || lower == "jpeg") return Format::Jpeg;
     if (lower == "ico" || lower == "wmf" || lower == "emf") {
         throw Error("Icons and metafiles cannot be used as a wallpaper source (." + ext + ")");
     }
     throw Error(messages::unknown_extension(ext));
+}
+
+}  // namespace
+
+Bitmap load_picture_by_extension(const std::string& path) {
+    return format_by_extension(path) == Format::Bmp ? read_bmp_file(path) : read_jpeg_file(path);
+}
+
+Thumbnail load_thumbnail_by_extension(const std::string& path, Size box) {
+    return format_by_extension(path) == Format::Bmp ? read_bmp_thumbnail(path, box) : read_jpeg_thumbnail(path, box);
 }
 
 Bitmap load_picture(const std::string& path, int filter_index) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/thumbnail.h"
 
 namespace graphics {
 
@@ -17,6 +18,10 @@ inline constexpr const char* kPictureFilter =
 // "jpg"/"jpeg" as JPEG. Icons and metafiles are refused; any other extension gives
 // "Unknown picture file extension (.ext)".
 [[nodiscard]] Bitmap load_picture_by_extension(const std::string& path);
+
+// The same choice of reader for a preview: the size from the header and a reduced copy for a
+// box of `box` (see Thumbnail), never a decode of the whole picture.
+[[nodiscard]] Thumbnail load_thumbnail_by_extension(const std::string& path, Size box);
 
 // Loads the file chosen in an open dialog: filter index 1 or 2 reads JPEG whatever the name,
 // any other index goes by the extension.

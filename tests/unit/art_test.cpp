@@ -109,9 +109,11 @@ struct ScreenCase {
     const char* name;
     const char* file;
     QRect white;  // must be white
-    QRect ring;   // the pixels just outside must be dark (the frame)
+    QRect ring;   // the pixels just outside must be dark (the frame); null: see ArtOpening
     int tolerance;
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
 
 class ArtScreen : public testing::TestWithParam<ScreenCase> {};
 
@@ -124,6 +126,7 @@ TEST_P(ArtScreen, LiesUnderThePreview) {
         }
     }
     const QRect r = c.ring;
+    if (r.isNull()) return;
     for (int x = r.left(); x <= r.right(); ++x) {
         EXPECT_LT(brightness(image.pixel(x, r.top())), 60) << x;
         EXPECT_LT(brightness(image.pixel(x, r.bottom())), 60) << x;
@@ -134,21 +137,118 @@ TEST_P(ArtScreen, LiesUnderThePreview) {
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Art, ArtScreen,
+                         testing::Values(
+                             // Start-up: white 60..271 x 58..375, frame 54..276 x 52..380.
+                             ScreenCase{"StartupDevice", "startup_device.jpg", QRect(QPoint(62, 60), QPoint(269, 373)),
+                                        QRect(QPoint(55, 53), QPoint(275, 379)), 12},
+                             // Portrait: the visible preview, 58..269 x 52..381; the overlay covers 270 on.
+                             ScreenCase{"T5", "t5.bmp", QRect(QPoint(58, 52), QPoint(269, 381)), QRect(), 0},
+                             // Landscape: the visible preview, 116..445 x 57..274; the overlay covers 275 down.
+                             ScreenCase{"T5Rotated", "t5_ro.bmp", QRect(QPoint(116, 57), QPoint(445, 274)), QRect(), 0},
+                             // PDA preview 80..239 x 142..301 exactly.
+                             ScreenCase{"Phone", "Treo650.bmp", QRect(QPoint(80, 142), QPoint(239, 301)),
+                                        QRect(QPoint(79, 141), QPoint(240, 302)), 0}),
+                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
+// A device picture's screen opening: exactly the visible preview, the rest of the screen white
+// to its edge, ringed by one dark frame of equal width on every side no overlay covers.
+struct OpeningCase {
+    const char* name;
+    const char* file;
+    QRect opening;
+    bool right_covered;   // by the portrait overlay
+    bool bottom_covered;  // by the landscape overlay
+};
+
+void PrintTo(const OpeningCase& c, std::ostream* out) { *out << c.name; }
+
+class ArtOpening : public testing::TestWithParam<OpeningCase> {};
+
+// Dark pixels counted outward from (x, y), one step of (dx, dy) at a time.
+int dark_run(const QImage& image, int x, int y, int dx, int dy) {
+    int run = 0;
+    while (image.rect().contains(x, y) && brightness(image.pixel(x, y)) < 60) {
+        ++run;
+        x += dx;
+        y += dy;
+    }
+    return run;
+}
+
+TEST_P(ArtOpening, IsRingedByOneFrameOfEqualWidth) {
+    const OpeningCase& c = GetParam();
+    const QImage image = load(c.file);
+    const QRect o = c.opening;
+    for (int y = o.top(); y <= o.bottom(); ++y) {
+        for (int x = o.left(); x <= o.right(); ++x) ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+    }
+
+    // The ring just outside: one colour on every open side, corners included.
+    const QRect ring = o.adjusted(-1, -1, c.right_covered ? 0 : 1, c.bottom_covered ? 0 : 1);
+    const QRgb colour = image.pixel(ring.topLeft());
+    EXPECT_LT(brightness(colour), 60);
+    for (int x = ring.left(); x <= ring.right(); ++x) {
+        EXPECT_EQ(image.pixel(x, ring.top()), colour) << "top " << x;
+        if (!c.bottom_covered) EXPECT_EQ(image.pixel(x, ring.bottom()), colour) << "bottom " << x;
+    }
+    for (int y = ring.top(); y <= ring.bottom(); ++y) {
+        EXPECT_EQ(image.pixel(ring.left(), y), colour) << "left " << y;
+        if (!c.right_covered) EXPECT_EQ(image.pixel(ring.right(), y), colour) << "right " << y;
+    }
+
+    // The frame's width, measured straight out from every pixel of every open side.
+    const int width = dark_run(image, o.left() - 1, o.top(), -1, 0);
+    EXPECT_GE(width, 3);
+    for (int x = o.left(); x <= o.right(); ++x) {
+        EXPECT_EQ(dark_run(image, x, o.top() - 1, 0, -1), width) << "top at " << x;
+        if (!c.bottom_covered) EXPECT_EQ(dark_run(image, x, o.bottom() + 1, 0, 1), width) << "bottom at " << x;
+    }
+    for (int y = o.top(); y <= o.bottom(); ++y) {
+        EXPECT_EQ(dark_run(image, o.left() - 1, y, -1, 0), width) << "left at " << y;
+        if (!c.right_covered) EXPECT_EQ(dark_run(image, o.right() + 1, y, 1, 0), width) << "right at " << y;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Art, ArtScreen,
-    testing::Values(
-        // Start-up: white 60..271 x 58..375, frame 54..276 x 52..380.
-        ScreenCase{"StartupDevice", "startup_device.jpg", QRect(QPoint(62, 60), QPoint(269, 373)),
-                   QRect(QPoint(55, 53), QPoint(275, 379)), 12},
-        // Portrait: the overlay's frame line starts at 270, so the screen stops at 269.
-        ScreenCase{"T5", "t5.bmp", QRect(QPoint(60, 58), QPoint(269, 375)), QRect(QPoint(59, 57), QPoint(270, 376)), 0},
-        // Landscape preview 116..445 x 57..274: the screen 120..439 x 60..274, the overlay's frame at 275.
-        ScreenCase{"T5Rotated", "t5_ro.bmp", QRect(QPoint(120, 60), QPoint(439, 274)),
-                   QRect(QPoint(119, 59), QPoint(440, 275)), 0},
-        // PDA preview 80..239 x 142..301 exactly.
-        ScreenCase{"Phone", "Treo650.bmp", QRect(QPoint(80, 142), QPoint(239, 301)),
-                   QRect(QPoint(79, 141), QPoint(240, 302)), 0}),
-    [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+    Art, ArtOpening,
+    testing::Values(OpeningCase{"T5", "t5.bmp", QRect(QPoint(58, 52), QPoint(269, 381)), true, false},
+                    OpeningCase{"T5Rotated", "t5_ro.bmp", QRect(QPoint(116, 57), QPoint(445, 274)), false, true},
+                    OpeningCase{"Phone", "Treo650.bmp", QRect(QPoint(80, 142), QPoint(239, 301)), false, false}),
+    [](const testing::TestParamInfo<OpeningCase>& info) { return std::string(info.param.name); });
+
+// The button's border covers the glyph's outer two pixels: nothing but its blue is drawn there.
+TEST(ArtGlyph, KeepsItsDrawingInsideTheButtonsBorder) {
+    const QImage glyph = load("rotate.bmp");
+    const QRgb blue = glyph.pixel(0, 0);
+    const QRect inside(2, 2, 25, 17);
+    int drawn_inside = 0;
+    for (int y = 0; y < glyph.height(); ++y) {
+        for (int x = 0; x < glyph.width(); ++x) {
+            if (!inside.contains(x, y)) {
+                EXPECT_EQ(glyph.pixel(x, y), blue) << x << "," << y;
+            } else if (glyph.pixel(x, y) != blue) {
+                ++drawn_inside;
+            }
+        }
+    }
+    EXPECT_GT(drawn_inside, 60);
+}
+
+// The icon's background is the one palette colour that stands for transparency.
+TEST(ArtIcon, HasTheTransparentKeyBehindTheBuildingsOnly) {
+    const QImage icon = load("zarvo_icon.bmp");
+    const QRgb key = qRgb(255, 0, 255);
+    EXPECT_EQ(icon.pixel(0, 0), key);
+    EXPECT_EQ(icon.pixel(31, 0), key);
+    int background = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) background += icon.pixel(x, y) == key ? 1 : 0;
+    }
+    EXPECT_GT(background, 100);         // the sky
+    EXPECT_LT(background, 1024 - 300);  // the buildings
+    EXPECT_NE(icon.pixel(5, 20), key);
+}
 
 TEST(ArtIcon, UsesSixteenColours) {
     const QImage icon(art("zarvo_icon.bmp"));

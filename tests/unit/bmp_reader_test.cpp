@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
@@ -8,7 +10,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/graphics/bmp_reader.h"
@@ -387,6 +388,54 @@ TEST_P(BmpReadsLayout, Pixels) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, BmpReadsLayout, testing::ValuesIn(good_cases()),
                          [](const auto& info) { return info.param.name; });
 
+// A preview's thumbnail samples the picture by nearest pixel as it reads: it must match the full
+// decode sampled the same way, at every depth and coding, and keep the stored format.
+class BmpThumbnail : public testing::TestWithParam<GoodCase> {};
+
+TEST_P(BmpThumbnail, IsTheFullPictureSampled) {
+    const Bytes file = GetParam().file();
+    const Bitmap full = decode_bmp(file);
+    const std::string path = std::filesystem::temp_directory_path() / ("bmp_thumbnail_" + GetParam().name + ".bmp");
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(file.data(), 1, file.size(), f);
+    std::fclose(f);
+
+    for (const Size box : {Size{3, 2}, Size{2, 3}, Size{1, 1}, Size{100, 100}}) {
+        const Thumbnail thumbnail = read_bmp_thumbnail(path, box);
+        const Bitmap& small = thumbnail.reduced;
+        EXPECT_EQ(thumbnail.size, (Size{full.width(), full.height()}));
+        ASSERT_EQ((Size{small.width(), small.height()}), fit_inside(thumbnail.size, box));
+        EXPECT_EQ(small.bits_per_pixel(), full.bits_per_pixel());
+        for (int y = 0; y < small.height(); ++y) {
+            for (int x = 0; x < small.width(); ++x) {
+                EXPECT_EQ(small.pixel(x, y),
+                          full.pixel(x * full.width() / small.width(), y * full.height() / small.height()))
+                    << "at " << x << "," << y << " in a box of " << box.width << "x" << box.height;
+            }
+        }
+    }
+    std::filesystem::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, BmpThumbnail, testing::ValuesIn(good_cases()),
+                         [](const auto& info) { return info.param.name; });
+
+// 300 megapixels declared in a two-byte RLE file: the thumbnail costs its own few pixels.
+TEST(BmpThumbnailOf, HugeRunLengthPictureFromTwoBytes) {
+    Layout l = rle_layout(8);
+    const Bytes file = rle(l, 20000, 15000, {0, 1});
+    const std::string path = std::filesystem::temp_directory_path() / "bmp_thumbnail_huge.bmp";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(file.data(), 1, file.size(), f);
+    std::fclose(f);
+    const Thumbnail thumbnail = read_bmp_thumbnail(path, {164, 164});
+    std::filesystem::remove(path);
+    EXPECT_EQ(thumbnail.size, (Size{20000, 15000}));
+    EXPECT_EQ((Size{thumbnail.reduced.width(), thumbnail.reduced.height()}), (Size{164, 123}));
+}
+
 struct BadCase {
     std::string name;
     std::function<Bytes()> file;
@@ -682,11 +731,14 @@ TEST_F(BmpFile, ReadsFromAPipeOfUnknownSize) {
         const std::string path = dir_ + "/pipe";
         std::filesystem::remove(path);
         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-        std::thread writer([&] {
-            std::FILE* f = std::fopen(path.c_str(), "wb");
-            std::fwrite(row.bytes.data(), 1, row.bytes.size(), f);
-            std::fclose(f);
-        });
+        // A reader held open lets the writer in at once; the bytes (less than a pipe holds) wait
+        // in the pipe for the reader under test, then it reads the end of the data.
+        const int holder = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(holder, 0);
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(row.bytes.data(), 1, row.bytes.size(), f);
+        std::fclose(f);
         try {
             const Bitmap bitmap = read_bmp_file(path);
             EXPECT_EQ(row.message, nullptr);
@@ -694,7 +746,7 @@ TEST_F(BmpFile, ReadsFromAPipeOfUnknownSize) {
         } catch (const Error& e) {
             EXPECT_STREQ(e.what(), row.message);
         }
-        writer.join();
+        close(holder);
     }
 }
 

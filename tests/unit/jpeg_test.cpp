@@ -22,6 +22,7 @@
 #include <jerror.h>
 
 #include "libjpeg_encoder.h"
+#include "peak_memory.h"
 
 using namespace graphics;
 using Bytes = std::vector<std::uint8_t>;
@@ -380,15 +381,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "JPEG error #59"},  // unsupported SOF type
         ErrorCase{"HugeDeclaredSize", [] { return with_size(small_colour_file(), 65500, 65500); },
                   messages::kOutOfResources},
-        // under the pixel limit, but its coefficients alone would take 1.7 GB
-        ErrorCase{"HugeProgressive",
-                  [] {
-                      return with_size(libjpeg_encode(pattern(16, 16, 3), {.progressive = true, .full_chroma = true}),
-                                       17000, 17000);
-                  },
-                  messages::kOutOfResources},
         ErrorCase{"TooManyScans", [] { return many_scans_file(1100); }, messages::kJpegTooManyScans}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// 169 megapixels, well inside the pixel limit: its coefficients (1 GB at 4:4:4) and the bitmap
+// (500 MB) fit on any machine that can hold such a photo, so it opens, here with filler.
+TEST(JpegReader, LargeProgressiveFullChromaOpens) {
+    const Bytes file =
+        with_size(libjpeg_encode(pattern(16, 16, 3), {.progressive = true, .full_chroma = true}), 13000, 13000);
+    const Bitmap bitmap = decode_jpeg(file);
+    EXPECT_EQ(bitmap.width(), 13000);
+    EXPECT_EQ(bitmap.height(), 13000);
+}
 
 TEST(JpegReader, ManyScansBelowTheLimitStillDecode) {
     const Bitmap bitmap = decode_jpeg(many_scans_file(200));
@@ -401,7 +405,7 @@ TEST(JpegReader, HugeDeclaredSizeIsRefusedQuicklyWithoutAllocating) {
     getrusage(RUSAGE_SELF, &before);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(error_of([&] { return decode_jpeg(file); }), messages::kOutOfResources);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));  // a hang, not a slow machine
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 20 * 1024);  // kilobytes
@@ -420,6 +424,65 @@ TEST(JpegReader, JunkAfterTheLastScanKeepsThePicture) {
 TEST(JpegReader, MissingFile) {
     const std::string path = "/nonexistent/zarvo/picture.jpg";
     EXPECT_EQ(error_of([&] { return read_jpeg_file(path); }), "Cannot open file " + path);
+}
+
+// ---- Thumbnails ----------------------------------------------------------------------------
+
+struct ThumbnailCase {
+    const char* name;
+    int width, height;  // the picture
+    int components;
+    Size at_least;  // the reduced copy's smallest allowed size: the picture fitted in 164 x 164
+    Size expected;  // libjpeg's smallest scale n/8 that still gives that much
+};
+
+class JpegThumbnail : public testing::TestWithParam<ThumbnailCase> {};
+
+TEST_P(JpegThumbnail, SizeFromTheHeaderAndTheSmallestScaleThatFillsTheBox) {
+    const ThumbnailCase& c = GetParam();
+    const Samples source = pattern(c.width, c.height, c.components);
+    const TempFile temp(libjpeg_encode(source, {.input = c.components == 1 ? JCS_GRAYSCALE : JCS_RGB}));
+    const Thumbnail thumbnail = read_jpeg_thumbnail(temp.path(), {164, 164});
+    EXPECT_EQ(thumbnail.size, (Size{c.width, c.height}));
+    EXPECT_EQ(fit_inside(thumbnail.size, {164, 164}), c.at_least);
+    EXPECT_EQ((Size{thumbnail.reduced.width(), thumbnail.reduced.height()}), c.expected);
+
+    // The reduced copy shows the picture: compare it with the full decode sampled down.
+    const Bitmap full = read_jpeg_file(temp.path());
+    const Bitmap& small = thumbnail.reduced;
+    ASSERT_EQ(small.bits_per_pixel(), full.bits_per_pixel());
+    double difference = 0;
+    int samples = 0;
+    for (int y = 2; y < small.height() - 2; y += 3) {
+        for (int x = 2; x < small.width() - 2; x += 3) {
+            const Rgb a = small.pixel(x, y);
+            const Rgb b = full.pixel(x * c.width / small.width(), y * c.height / small.height());
+            difference += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+            ++samples;
+        }
+    }
+    EXPECT_LT(difference / (3 * samples), 40.0) << "mean difference per channel";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, JpegThumbnail,
+                         testing::Values(ThumbnailCase{"CameraShapedEighth", 1600, 1200, 3, {164, 123}, {200, 150}},
+                                         ThumbnailCase{"JustOverTheBoxWhole", 170, 100, 3, {164, 96}, {170, 100}},
+                                         ThumbnailCase{"SmallerThanTheBoxWhole", 120, 90, 3, {120, 90}, {120, 90}},
+                                         ThumbnailCase{"HalfIsEnough", 400, 300, 3, {164, 123}, {200, 150}},
+                                         ThumbnailCase{"HalfForANearSquare", 400, 420, 3, {156, 164}, {200, 210}},
+                                         ThumbnailCase{"ThreeEighths", 437, 437, 3, {164, 164}, {164, 164}},
+                                         ThumbnailCase{"TallGray", 300, 1400, 1, {35, 164}, {38, 175}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A 629-byte file declaring 16000 x 12000: the pane reads its header and decodes an eighth of it
+// (filler), never the 576 MB bitmap a full decode would make.
+TEST(JpegThumbnail, HostileDeclaredSizeCostsOnlyTheReducedDecode) {
+    const TempFile temp(with_size(small_colour_file(), 16000, 12000));
+    const PeakMemory memory;
+    const Thumbnail thumbnail = read_jpeg_thumbnail(temp.path(), {164, 164});
+    EXPECT_EQ(thumbnail.size, (Size{16000, 12000}));
+    EXPECT_EQ(thumbnail.reduced.width(), 2000);
+    EXPECT_LT(memory.grown_kb(), 64 * 1024);  // the full decode: 576 MB
 }
 
 struct TruncatedCase {

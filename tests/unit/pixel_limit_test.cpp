@@ -178,15 +178,15 @@ Bytes progressive_jpeg(int width, int height) {
 
 // A progressive picture makes libjpeg allocate a coefficient buffer for all of it (600 MB here)
 // as decoding starts. With little memory to spare, the picture at the limit gets as far as that
-// allocation and fails there with libjpeg's out-of-memory error (#53); the one past the limit
-// must be refused by the size check, before libjpeg allocates.
+// allocation and fails there, reported as the machine running out of memory; the one past the
+// limit must be refused by the size check, before libjpeg allocates.
 TEST(PixelLimit, JpegHeaderIsCheckedBeforeLibjpegAllocates) {
 #ifdef ZARVO_UNDER_ASAN
     GTEST_SKIP() << "ASan reserves terabytes of address space; a lowered RLIMIT_AS breaks it";
 #else
     const int at_limit = in_child_with_little_memory(128 << 20, [] {
         const std::string message = error_of([] { return decode_jpeg(progressive_jpeg(kAtWidth, kAtHeight)); });
-        return message == "JPEG error #53" ? 0 : 1;
+        return message == messages::kOutOfResources ? 0 : 1;
     });
     EXPECT_EQ(at_limit, 0);
     const int past_limit = in_child_with_little_memory(128 << 20, [] {

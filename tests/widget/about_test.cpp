@@ -1,5 +1,8 @@
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include "about_window/Unit2.h"
 #include "form_fixture.h"
 
@@ -49,4 +52,41 @@ TEST_F(FormTest, AboutScrollsOnlyWhenSmallerThanItsContents) {
     about.resize(300, 300);
     QApplication::processEvents();
     EXPECT_FALSE(about.ui.Scroller->verticalScrollBar()->isVisible());
+}
+
+TEST_F(FormTest, AboutMemoHasTheButtonFaceAndShowsFiveWholeIndentedLines) {
+    TForm2 about;
+    about.show();
+    QApplication::processEvents();
+    QPlainTextEdit& memo = *about.ui.Memo1;
+    const QImage shot = memo.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint origin = memo.viewport()->geometry().topLeft();
+    const QRgb face = about.palette().color(QPalette::Button).rgb();
+    // Right of every line, inside the sunken border.
+    EXPECT_EQ(shot.pixel(memo.width() - 4, memo.height() / 2), face);
+    EXPECT_NE(face, qRgb(255, 255, 255));
+
+    int lines = 0;
+    for (QTextBlock block = memo.document()->firstBlock(); block.isValid(); block = block.next(), ++lines) {
+        EXPECT_TRUE(block.text().startsWith("    ")) << lines;
+        EXPECT_EQ(block.layout()->lineCount(), 1) << "line " << lines + 1 << " wraps: " << block.text().toStdString();
+        QTextCursor end(block);
+        end.movePosition(QTextCursor::EndOfBlock);
+        QTextCursor start(block);
+        const QRect first = memo.cursorRect(start);
+        const QRect last = memo.cursorRect(end);  // viewport pixels
+        EXPECT_GE(first.top(), 0) << lines;
+        EXPECT_LT(last.bottom(), memo.viewport()->height()) << "line " << lines + 1 << " is cut off";
+        EXPECT_LT(last.right(), memo.viewport()->width()) << lines;
+        // As painted: the line has ink in its band, and none of it left of the indent.
+        int ink_left = shot.width();
+        for (int y = first.top(); y <= first.bottom(); ++y) {
+            for (int x = 0; x < memo.viewport()->width(); ++x) {
+                if (qGray(shot.pixel(origin.x() + x, origin.y() + y)) < 100) ink_left = std::min(ink_left, x);
+            }
+        }
+        EXPECT_LT(ink_left, last.right()) << "line " << lines + 1 << " shows no text";
+        EXPECT_GT(ink_left, first.right() + 8) << "line " << lines + 1 << " has lost its indent";
+    }
+    EXPECT_EQ(lines, 5);
 }

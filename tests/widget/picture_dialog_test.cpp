@@ -1,13 +1,17 @@
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include "form_fixture.h"
 #include "platform/forms/picture_preview.h"
 #include "platform/graphics/bmp_writer.h"
 #include "platform/graphics/file_io.h"
+#include "platform/graphics/jpeg_writer.h"
 
 struct FitCase {
     const char* name;
@@ -42,6 +46,117 @@ TEST_F(FormTest, PreviewPaneShowsSizeOrNone) {
     EXPECT_FALSE(pane.has_picture());
     pane.show_file(folder.path());  // a folder is no picture either
     EXPECT_EQ(pane.caption(), "Picture:");
+}
+
+// ---- The pane paints the picture it was given ---------------------------------------------------
+
+// Four flat quarters: red, green (top), blue, white (bottom).
+graphics::Bitmap quarters(int width, int height) {
+    graphics::Bitmap bitmap(width, height, 24);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = bitmap.row(y);
+        for (int x = 0; x < width; ++x) {
+            const bool right = x >= width / 2, bottom = y >= height / 2;
+            const graphics::Rgb c = !bottom ? (right ? graphics::Rgb{0, 255, 0} : graphics::Rgb{255, 0, 0})
+                                            : (right ? graphics::Rgb{255, 255, 255} : graphics::Rgb{0, 0, 255});
+            row[3 * x] = c.b, row[3 * x + 1] = c.g, row[3 * x + 2] = c.r;
+        }
+    }
+    return bitmap;
+}
+
+// Checks the middle of each quarter of `picture`, drawn at `size` centred in `shot`.
+void expect_quarters(const QImage& shot, QSize size, const std::string& what) {
+    const QPoint origin((shot.width() - size.width()) / 2, (shot.height() - size.height()) / 2);
+    const struct {
+        int x4, y4;  // the point in quarters of the picture's size
+        QColor colour;
+    } points[] = {{1, 1, Qt::red}, {3, 1, Qt::green}, {1, 3, Qt::blue}, {3, 3, Qt::white}};
+    for (const auto& p : points) {
+        const QPoint at = origin + QPoint(size.width() * p.x4 / 4, size.height() * p.y4 / 4);
+        const QColor got = shot.pixelColor(at);
+        EXPECT_LE(std::abs(got.red() - p.colour.red()) + std::abs(got.green() - p.colour.green()) +
+                      std::abs(got.blue() - p.colour.blue()),
+                  24)
+            << what << " at " << at.x() << "," << at.y() << ": " << got.name().toStdString();
+    }
+}
+
+struct PaneCase {
+    const char* name;
+    const char* file;
+    int width, height;
+    QSize shown;
+};
+
+class PreviewPane : public FormTest, public testing::WithParamInterface<PaneCase> {
+protected:
+    QString write_quarters() {
+        const QString path = folder.filePath(GetParam().file);
+        const graphics::Bitmap picture = quarters(GetParam().width, GetParam().height);
+        graphics::write_file_atomically(path.toStdString(), path.endsWith(".bmp") ? graphics::encode_bmp(picture)
+                                                                                  : graphics::encode_jpeg(picture, 95));
+        return path;
+    }
+};
+
+// The pane's pixmap must own its pixels: painted after the decoded picture and even the file
+// are gone, it still shows the photo (a shared, freed buffer showed garbage or crashed).
+TEST_P(PreviewPane, PaintsThePictureAfterItsSourceIsGone) {
+    forms::PicturePreview pane;
+    const QString path = write_quarters();
+    pane.show_file(path);
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(pane.caption(), QStringLiteral(" (%1x%2)").arg(GetParam().width).arg(GetParam().height));
+    pane.show();
+    QLabel* image = nullptr;
+    for (QLabel* label : pane.findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull()) image = label;
+    }
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pixmap().size(), GetParam().shown);
+    expect_quarters(image->grab().toImage(), GetParam().shown, "the pane");
+}
+
+TEST_P(PreviewPane, PreviewButtonShowsTheWholePicture) {
+    forms::PicturePreview pane;
+    pane.show_file(write_quarters());
+    auto* button = pane.findChild<QToolButton*>();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    QString title;
+    QImage shot;
+    QTimer::singleShot(0, [&] {
+        auto* view = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (view == nullptr) return;  // the test fails below, at once
+        title = view->windowTitle();
+        for (QLabel* label : view->findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull()) shot = label->grab().toImage();
+        }
+        view->reject();
+    });
+    button->click();
+    EXPECT_EQ(title, QStringLiteral("(%1x%2)").arg(GetParam().width).arg(GetParam().height));
+    ASSERT_EQ(shot.size(), QSize(GetParam().width, GetParam().height));
+    expect_quarters(shot, shot.size(), "the Preview window");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PreviewPane,
+                         testing::Values(PaneCase{"Jpeg640x480", "photo.jpg", 640, 480, {164, 123}},
+                                         PaneCase{"CameraJpeg", "camera.jpeg", 4000, 3000, {164, 123}},
+                                         PaneCase{"TallJpeg", "tall.JPG", 300, 900, {54, 164}},
+                                         PaneCase{"SmallJpeg", "small.jpg", 100, 80, {100, 80}},
+                                         PaneCase{"Bmp640x480", "photo.bmp", 640, 480, {164, 123}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FormTest, PreviewOfAFileGoneSinceItWasSelectedIsReported) {
+    forms::PicturePreview pane;
+    const QString path = write_bmp("photo.bmp", 64, 48);
+    pane.show_file(path);
+    ASSERT_TRUE(QFile::remove(path));
+    pane.findChild<QToolButton*>()->click();  // no window opens: nothing to wait for
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], ("Cannot open file " + path + ".").toStdString());
 }
 
 TEST_F(FormTest, DialogsStartAtTheFirstFilterAndRememberTheLastChoice) {

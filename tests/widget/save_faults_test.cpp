@@ -100,6 +100,8 @@ TEST_P(SaveFault, ReportsAndLosesNothing) {
         case Fault::NoWritePermission:
             ASSERT_TRUE(make_old_file());
             if (geteuid() != 0) {
+                // The file too: a writable file in a folder we may not write is written in place.
+                ASSERT_EQ(chmod((dir + "/wall.bmp").constData(), 0444), 0);
                 ASSERT_EQ(chmod(dir.constData(), 0555), 0);
             } else if (!mount_here(dir.constData(), nullptr, MS_BIND, nullptr) ||
                        !mount_here(nullptr, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr)) {

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "form_fixture.h"
+#include "main_window/builtin_pictures.h"
 
 namespace {
 
@@ -164,3 +165,13 @@ INSTANTIATE_TEST_SUITE_P(DevicePictures, StartupFailure,
                                                      "Bitmap image is not valid"},
                                          StartupCase{"zero_bytes_loads_empty", "", "ok", "ok", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WindowIcon, ShowsItsBackgroundTransparentAndTheBuildingsOpaque) {
+    const QImage icon = builtin_pictures::window_icon();
+    ASSERT_EQ(icon.size(), QSize(32, 32));
+    EXPECT_TRUE(icon.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(icon.pixel(31, 0)), 0);
+    EXPECT_EQ(qAlpha(icon.pixel(5, 20)), 255);   // a tower
+    EXPECT_EQ(qAlpha(icon.pixel(16, 31)), 255);  // the street
+}

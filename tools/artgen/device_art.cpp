@@ -144,6 +144,14 @@ void draw_logo(QPainter& p, QPointF c, QColor colour) {
     p.restore();
 }
 
+// The dark frame, kScreenFrameWidth wide, around the screen on every side.
+void frame_screen(HandheldGeometry& g) {
+    g.frame_left = g.screen_left - kScreenFrameWidth;
+    g.frame_top = g.screen_top - kScreenFrameWidth;
+    g.frame_bottom = g.screen_bottom + kScreenFrameWidth;
+    g.frame_right = g.screen_right + kScreenFrameWidth;
+}
+
 }  // namespace
 
 QImage draw_handheld(const HandheldGeometry& g) {
@@ -237,8 +245,18 @@ QImage portrait_overlay(const QImage& startup) {
     return overlay;
 }
 
-QImage t5_portrait(const QImage& startup, const QImage& overlay) {
-    QImage image = startup.copy(0, 0, 331, 496);
+QImage t5_portrait(const QImage& overlay) {
+    // The screen is exactly the visible part of the portrait preview, columns 58..269 and rows
+    // 52..381, ringed by the frame on the three sides the overlay leaves. The overlay shows the
+    // start-up picture two columns left of its place there, so the right-hand parts move with it.
+    HandheldGeometry g;
+    g.canvas_width = 331;
+    g.right_shift = -2;
+    g.screen_left = 58;
+    g.screen_top = 52;
+    g.screen_bottom = 381;
+    frame_screen(g);
+    QImage image = draw_handheld(g);
     QPainter p(&image);
     p.drawImage(QPoint(270, 0), overlay);
     return image;
@@ -246,13 +264,16 @@ QImage t5_portrait(const QImage& startup, const QImage& overlay) {
 
 QImage t5_landscape(const QImage& overlay) {
     // Drawn upright, then turned. Upright, the landscape preview covers columns 57..274 and rows
-    // 50..379, and the overlay starts at column 275: the screen reaches three columns further
-    // right than in the start-up picture, and the right-hand parts move with it.
+    // 50..379, and the overlay starts at column 275: the screen is exactly that rectangle and
+    // reaches three columns further right than in the start-up picture, so the right-hand parts
+    // move with it.
     HandheldGeometry g;
     g.canvas_width = 331;
     g.right_shift = 3;
-    g.frame_top = 50;
-    g.screen_top = 56;
+    g.screen_left = 57;
+    g.screen_top = 50;
+    g.screen_bottom = 379;
+    frame_screen(g);
     QImage upright = draw_handheld(g);
     {
         QPainter p(&upright);

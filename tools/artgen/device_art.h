@@ -24,8 +24,13 @@ struct HandheldGeometry {
 // The right-hand strip laid over the preview: columns 272..330 of the start-up drawing, then 4 white.
 [[nodiscard]] QImage portrait_overlay(const QImage& startup);
 
-// 331 x 496, the start-up handheld with the overlay pasted where the window shows it (x = 270).
-[[nodiscard]] QImage t5_portrait(const QImage& startup, const QImage& overlay);
+// The width of the dark frame around the screen in the device pictures: the width the portrait
+// overlay shows on the screen's right (start-up columns 272..276).
+inline constexpr int kScreenFrameWidth = 5;
+
+// 331 x 496, the handheld with its screen under the portrait preview and the overlay pasted
+// where the window shows it (x = 270).
+[[nodiscard]] QImage t5_portrait(const QImage& overlay);
 
 // 496 x 331, the handheld on its side with the screen under the landscape preview.
 [[nodiscard]] QImage t5_landscape(const QImage& overlay);

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         write_jpeg(startup, out.filePath("startup_device.jpg"));
         write_bmp24(overlay, out.filePath("bezel_portrait.bmp"));
         write_bmp24(rotated_clockwise(overlay), out.filePath("bezel_landscape.bmp"));
-        write_bmp24(t5_portrait(startup, overlay), out.filePath("t5.bmp"));
+        write_bmp24(t5_portrait(overlay), out.filePath("t5.bmp"));
         write_bmp24(t5_landscape(overlay), out.filePath("t5_ro.bmp"));
         write_bmp24(draw_phone(), out.filePath("Treo650.bmp"));
         write_bmp24(draw_rotate_glyph(), out.filePath("rotate.bmp"));

@@ -100,34 +100,35 @@ QImage draw_rotate_glyph() {
     QImage image(29, 21, QImage::Format_RGB32);
     image.fill(QColor(0x3a, 0x6e, 0xb4));
     const QColor white(255, 255, 255), pale(0xa9, 0xc6, 0xea);
+    // The button's border covers the outer two pixels: everything is drawn inside them.
     // Upright: body, screen, a row of keys.
-    outline(image, 2, 1, 10, 19, white, true);
-    outline(image, 4, 3, 8, 11, white);
-    put(image, {{4, 14}, {8, 14}, {6, 13}, {5, 14}, {7, 14}, {6, 15}, {4, 17}, {8, 17}}, white);
+    outline(image, 2, 2, 10, 18, white, true);
+    outline(image, 4, 4, 8, 11, white);
+    put(image, {{4, 14}, {8, 14}, {6, 13}, {5, 14}, {7, 14}, {6, 15}, {4, 16}, {8, 16}}, white);
     // On its side: the top turned to the right, the keys on the left.
-    outline(image, 12, 11, 27, 19, pale, true);
-    outline(image, 19, 13, 25, 17, pale);
-    put(image, {{14, 13}, {14, 17}, {16, 15}, {17, 14}, {17, 16}, {18, 15}}, pale);
+    outline(image, 12, 11, 26, 18, pale, true);
+    outline(image, 20, 13, 24, 16, pale);
+    put(image, {{14, 13}, {14, 16}, {16, 14}, {17, 13}, {17, 15}, {18, 14}}, pale);
     // A curved arrow from the one to the other.
     put(image,
-        {{13, 4},
-         {14, 3},
-         {15, 2},
-         {16, 2},
-         {17, 2},
-         {18, 2},
-         {19, 2},
-         {20, 3},
-         {21, 3},
-         {22, 4},
-         {23, 5},
-         {24, 6},
+        {{13, 5},
+         {14, 4},
+         {15, 3},
+         {16, 3},
+         {17, 3},
+         {18, 3},
+         {19, 3},
+         {20, 4},
+         {21, 4},
+         {22, 5},
+         {23, 6},
          {24, 7},
          {24, 8},
-         {22, 7},
-         {23, 8},
-         {25, 7},
-         {26, 6}},
+         {24, 9},
+         {22, 8},
+         {23, 9},
+         {25, 8},
+         {26, 7}},
         white);
     return image;
 }
@@ -147,7 +148,7 @@ QImage draw_icon() {
     const QColor black = c[0], navy = c[4], silver = c[7], grey = c[8], yellow = c[11], blue = c[12], aqua = c[14],
                  white = c[15], teal = c[6];
     QImage image(32, 32, QImage::Format_RGB32);
-    image.fill(aqua);
+    image.fill(c[kIconTransparentIndex]);
     QPainter p(&image);  // integer rectangles only: every pixel stays a palette colour
     auto fill = [&](int l, int t, int r, int b, QColor colour) {
         p.fillRect(QRect(l, t, r - l + 1, b - t + 1), colour);

@@ -6,11 +6,15 @@
 
 namespace artgen {
 
-// 29 x 21: the handheld upright and on its side, on blue.
+// 29 x 21: the handheld upright and on its side, on blue, inside the outer two pixels that the
+// button's border covers.
 [[nodiscard]] QImage draw_rotate_glyph();
 
 // The program icon's 16 colours (the classic 16-colour set, so every display shows them alike).
 [[nodiscard]] const Palette16& icon_palette();
+
+// The icon's background: a palette colour the buildings never use, shown transparent.
+inline constexpr int kIconTransparentIndex = 13;  // magenta
 
 // 32 x 32, only colours of icon_palette().
 [[nodiscard]] QImage draw_icon();
