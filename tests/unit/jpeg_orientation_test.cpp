@@ -56,6 +56,30 @@ TEST_P(UprightDecode, EveryPixelInItsBlock) {
     }
 }
 
+// The preview pane's read: the upright size, and a reduced copy that is upright too.
+TEST_P(UprightDecode, ThumbnailIsUpright) {
+    const OrientedFile& file = GetParam();
+    const std::string path = std::string(ZARVO_ORIENTATION_FIXTURES) + "/" + file.name + ".jpg";
+    const graphics::Thumbnail thumbnail = graphics::read_jpeg_thumbnail(path, {20, 20});
+    EXPECT_EQ(thumbnail.size, (graphics::Size{kColumns * file.block, kRows * file.block}));
+    const Bitmap& reduced = thumbnail.reduced;
+    ASSERT_GE(reduced.width(), 20);
+    ASSERT_LT(reduced.width(), thumbnail.size.width);  // reduced while decoding
+    ASSERT_EQ(reduced.width() * kRows, reduced.height() * kColumns);
+    // The middle of each block, scaled.
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const int x = (2 * column + 1) * reduced.width() / (2 * kColumns);
+            const int y = (2 * row + 1) * reduced.height() / (2 * kRows);
+            const Rgb want = file.gray ? gray_of(block_colour(column, row)) : block_colour(column, row);
+            const Rgb got = reduced.pixel(x, y);
+            EXPECT_LE(std::abs(got.r - want.r), 8) << "block " << column << "," << row;
+            EXPECT_LE(std::abs(got.g - want.g), 8) << "block " << column << "," << row;
+            EXPECT_LE(std::abs(got.b - want.b), 8) << "block " << column << "," << row;
+        }
+    }
+}
+
 std::vector<OrientedFile> files() {
     std::vector<OrientedFile> rows;
     for (int value = 1; value <= 8; ++value) {
