@@ -3,7 +3,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-sanitize fuzz bench art clean
+.PHONY: all deps build run test test-sanitize fuzz bench art install package clean
 
 all: build
 
@@ -28,6 +28,16 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The program, its device pictures, the menu entry and icons under PREFIX (staged under DESTDIR
+# when given), e.g. `sudo make install` or `make install PREFIX=$$HOME/.local`.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# A Debian package of the same files under /usr, written into $(BUILD)/.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # Unit and widget tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps

@@ -3,6 +3,8 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <algorithm>
 
@@ -10,6 +12,7 @@
 #include "main_window/builtin_pictures.h"
 #include "main_window/workspace_geometry.h"
 #include "platform/forms/access_keys.h"
+#include "platform/forms/file_drop.h"
 #include "platform/forms/report.h"
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/bmp_writer.h"
@@ -96,6 +99,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ui.ScrollBar1->SetPosition(kStartZoomPosition);
     ui.StatusBar1->set_panel_widths({50, 50});
     forms::assign_access_keys(ui.MainMenu1);
+    setAcceptDrops(true);
 
     OpenPictureDialog1.Filter = graphics::kPictureFilter;
     SavePictureDialog1.Filter = graphics::kPictureFilter;
@@ -127,6 +131,9 @@ void TForm1::connect_handlers() {
     on(ui.SmoothScaling1, &TForm1::SmoothScaling1Click);
     on(ui.About1, &TForm1::About1Click);
     connect(ui.BitBtn1, &QPushButton::clicked, this, [this] { run_guarded(&TForm1::BitBtn1Click); });
+    connect(
+        this, &TForm1::file_to_open, this,
+        [this](const QString& file_name) { forms::guarded([&] { open_file(file_name); }); }, Qt::QueuedConnection);
 
     ui.ScrollBar1->OnChange = [this] { ScrollBar1Change(); };
     ui.Shape1->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { Shape1MouseDown(b, x, y); };
@@ -194,11 +201,32 @@ void TForm1::Open1Click() {
     const bool confirmed = OpenPictureDialog1.Execute();
     take_keyboard();
     if (!confirmed) return;
+    open_picture(OpenPictureDialog1.FileName, OpenPictureDialog1.FilterIndex);
+}
+
+void TForm1::open_file(const QString& file_name) {
+    open_picture(file_name, graphics::filter_index_for(native_path(file_name)));
+}
+
+// A file dragged from a file manager: the cursor refuses anything but a local file.
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (forms::dropped_file(*event->mimeData())) event->acceptProposedAction();
+}
+
+// The file opens once the drop is over (the signal is queued), so a report cannot hold up the
+// file manager.
+void TForm1::dropEvent(QDropEvent* event) {
+    const std::optional<QString> file = forms::dropped_file(*event->mimeData());
+    if (!file) return;
+    event->acceptProposedAction();
+    emit file_to_open(*file);
+}
+
+void TForm1::open_picture(const QString& file_name, int filter_index) {
     const BusyCursor busy;
     InitShowArea();
 
-    graphics::Bitmap picture =
-        graphics::load_picture(native_path(OpenPictureDialog1.FileName), OpenPictureDialog1.FilterIndex);
+    graphics::Bitmap picture = graphics::load_picture(native_path(file_name), filter_index);
     if (picture.empty()) throw graphics::Error("The picture is empty: it has no pixels");
     const int width = picture.width();
     const int height = picture.height();

@@ -75,14 +75,25 @@ public:
     // The idle-time update: Save is enabled exactly while the wallpaper preview holds pixels.
     void UpdateActions();
 
+    // Opens a picture named from outside (the command line, a drop) as File > Open would, with
+    // the filter its extension suits.
+    void open_file(const QString& file_name);
+
     // The main window's outer size: its frame's where a window manager gives it one.
     void set_outer_size(int width, int height);
     [[nodiscard]] QSize outer_size() const;
 
+signals:
+    // A picture named from outside: open_file runs on it once the event loop gets to it.
+    void file_to_open(const QString& file_name);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    void open_picture(const QString& file_name, int filter_index);
     void select_device(std::uint8_t device_mode);
     void apply_arrangement();
     void restart_crop();

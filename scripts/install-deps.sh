@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick tesseract-ocr fonts-dejavu-core
   python3 python3-pil
+  desktop-file-utils dpkg-dev
 )
 if [ "${ZARVO_FUZZ:-}" = 1 ]; then
   packages+=(clang libclang-rt-dev)

@@ -49,4 +49,12 @@ Bitmap load_picture(const std::string& path, int filter_index) {
     return load_picture_by_extension(path);
 }
 
+int filter_index_for(const std::string& path) {
+    std::string ext = file_extension(path);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == "jpg") return 1;
+    if (ext == "jpeg") return 2;
+    return 3;
+}
+
 }  // namespace graphics

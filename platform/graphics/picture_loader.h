@@ -27,4 +27,8 @@ inline constexpr const char* kPictureFilter =
 // any other index goes by the extension.
 [[nodiscard]] Bitmap load_picture(const std::string& path, int filter_index);
 
+// The open dialog's filter index that suits a file named from outside (command line, a drop):
+// "jpg" 1, "jpeg" 2, case ignored; any other name 3, which goes by its extension.
+[[nodiscard]] int filter_index_for(const std::string& path);
+
 }  // namespace graphics

@@ -268,11 +268,12 @@ class Session:
     def path(self, name):
         return os.path.join(self.folder, name)
 
-    def start_program(self):
+    def start_program(self, *args, cwd=None):
+        """Starts the program with the given arguments, in the session's folder unless told."""
         self.program_log = open(os.path.join(self.folder, "program.log"), "w+")
         self.program = subprocess.Popen(
-            [self.binary],
-            cwd=self.folder,
+            [self.binary, *args],
+            cwd=cwd or self.folder,
             env=self.env,
             stdin=subprocess.DEVNULL,
             stdout=self.program_log,

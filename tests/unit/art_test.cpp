@@ -257,4 +257,18 @@ TEST(ArtIcon, UsesSixteenColours) {
     EXPECT_EQ(icon.format(), QImage::Format_Indexed8);
 }
 
+// The icon theme's copies: the 32 x 32 one is the program icon itself; the large one is drawn
+// with a see-through border, so its corners are round on a menu.
+TEST(ArtIcon, ThemeCopiesMatchTheProgramIcon) {
+    const QImage small(art("zarvo_icon_32.png"));
+    const QImage large(art("zarvo_icon_256.png"));
+    ASSERT_FALSE(small.isNull());
+    ASSERT_FALSE(large.isNull());
+    EXPECT_EQ(small.convertToFormat(QImage::Format_RGB32), load("zarvo_icon.bmp"));
+    EXPECT_EQ(large.size(), QSize(256, 256));
+    EXPECT_TRUE(large.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(large.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(large.pixel(128, 128)), 255);
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 // artgen <outdir>: draws every picture of Zarvo into <outdir> (normally art/, whose files are committed).
+#include "tools/artgen/desktop_icon.h"
 #include "tools/artgen/device_art.h"
 #include "tools/artgen/image_files.h"
 #include "tools/artgen/small_art.h"
@@ -39,6 +40,9 @@ int main(int argc, char** argv) {
         write_bmp24(draw_rotate_glyph(), out.filePath("rotate.bmp"));
         write_bmp4(draw_icon(), icon_palette(), out.filePath("zarvo_icon.bmp"));
         write_jpeg(draw_about(), out.filePath("about.jpg"));
+        // The icon theme's copies for desktop menus.
+        write_png(draw_icon(), out.filePath("zarvo_icon_32.png"));
+        write_png(draw_desktop_icon(256), out.filePath("zarvo_icon_256.png"));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "artgen: %s\n", e.what());
         return 1;

@@ -1,0 +1,15 @@
+#include "platform/forms/file_drop.h"
+
+#include <QList>
+#include <QUrl>
+
+namespace forms {
+
+std::optional<QString> dropped_file(const QMimeData& data) {
+    if (!data.hasUrls()) return std::nullopt;
+    const QList<QUrl> urls = data.urls();
+    if (urls.isEmpty() || !urls.front().isLocalFile()) return std::nullopt;
+    return urls.front().toLocalFile();
+}
+
+}  // namespace forms

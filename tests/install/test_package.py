@@ -1,0 +1,67 @@
+"""The Debian package (what `make package` writes): package zarvo at the project's version for
+this machine's architecture, depending on the Qt 6 and libjpeg-turbo libraries the binary links
+and on Qt's window-system plugins, holding exactly the files of `make install` under /usr, with a
+menu entry that names /usr and passes desktop-file-validate."""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+
+import harness  # noqa: E402
+from harness import check  # noqa: E402
+from installed_files import check_installed_files  # noqa: E402
+
+# Packages the dependencies must name (the first three and libjpeg from the binary itself).
+NEEDED = ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libjpeg62-turbo", "libc6", "libstdc++6", "qt6-qpa-plugins")
+
+
+def command(*args, cwd=None):
+    out = subprocess.run(args, cwd=cwd, capture_output=True, text=True, timeout=600)
+    check(out.returncode == 0, f"{' '.join(args)} failed:\n{out.stdout}{out.stderr}")
+    return out.stdout
+
+
+def depends(field):
+    """The package names of a Depends field, alternatives included."""
+    names = set()
+    for clause in field.split(","):
+        for alternative in clause.split("|"):
+            names.add(alternative.split("(")[0].strip())
+    return names
+
+
+def run(cpack, build, version, art):
+    with tempfile.TemporaryDirectory(prefix="zarvo-package-") as folder:
+        command(cpack, "-G", "DEB", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", folder, cwd=build)
+        architecture = command("dpkg", "--print-architecture").strip()
+        deb = os.path.join(folder, f"zarvo_{version}_{architecture}.deb")
+        check(os.path.isfile(deb), f"no {os.path.basename(deb)} among {os.listdir(folder)}")
+
+        fields = {name: command("dpkg-deb", "-f", deb, name).strip() for name in ("Package", "Version", "Architecture", "Depends")}
+        print(f"Depends: {fields['Depends']}")
+        check(fields["Package"] == "zarvo", f"Package: {fields['Package']}")
+        check(fields["Version"] == version, f"Version: {fields['Version']}, expected {version}")
+        check(fields["Architecture"] == architecture, f"Architecture: {fields['Architecture']}")
+        missing = [name for name in NEEDED if name not in depends(fields["Depends"])]
+        check(not missing, f"Depends lacks {missing}: {fields['Depends']}")
+
+        unpacked = os.path.join(folder, "root")
+        command("dpkg-deb", "-x", deb, unpacked)
+        check_installed_files(unpacked, "/usr", art)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 5:
+        print(f"usage: {sys.argv[0]} <cpack> <build folder> <version> <art folder>", file=sys.stderr)
+        sys.exit(2)
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    try:
+        run(*sys.argv[1:])
+    except harness.Failure as e:
+        print(f"FAILED: {e}", file=sys.stderr)
+        sys.exit(1)
+    print("passed")

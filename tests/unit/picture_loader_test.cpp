@@ -1,0 +1,33 @@
+// Which open-dialog filter a file named from outside (command line, a drop) is read with.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/graphics/picture_loader.h"
+
+namespace {
+
+struct FilterCase {
+    const char* name;
+    const char* path;
+    int filter_index;
+};
+
+class FilterForPath : public testing::TestWithParam<FilterCase> {};
+
+TEST_P(FilterForPath, FollowsTheExtension) {
+    EXPECT_EQ(graphics::filter_index_for(GetParam().path), GetParam().filter_index);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, FilterForPath,
+    testing::Values(FilterCase{"jpg", "/home/me/photo.jpg", 1}, FilterCase{"jpg_upper_case", "PHOTO.JPG", 1},
+                    FilterCase{"jpeg", "photo.jpeg", 2}, FilterCase{"jpeg_mixed_case", "photo.JpEg", 2},
+                    FilterCase{"bmp", "photo.bmp", 3}, FilterCase{"bmp_upper_case", "PHOTO.BMP", 3},
+                    FilterCase{"last_extension_counts", "photo.jpg.bmp", 3},
+                    FilterCase{"unknown_extension", "photo.png", 3}, FilterCase{"no_extension", "photo", 3},
+                    FilterCase{"dot_only_in_folder", "/tmp/pictures.jpg/photo", 3},
+                    FilterCase{"empty_extension", "photo.", 3}),
+    [](const testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
