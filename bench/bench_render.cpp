@@ -1,11 +1,12 @@
 // Rendering the wallpaper from a 6000 x 4000 photo: our table-driven render against the plain
-#include <cstring>
-// copy-the-crop-then-stretch way, and a whole drag move of the real window.
+// copy-the-crop-then-stretch way, the smooth (area-average) render beside a plain read of the
+// same bytes, and a whole drag move of the real window.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "main_window/Unit1.h"
@@ -60,6 +61,42 @@ void BM_Render_WholePicture(benchmark::State& state) {
 void BM_Render_TenSteps(benchmark::State& state) {
     const graphics::Bitmap& picture = photo();
     for (auto _ : state) benchmark::DoNotOptimize(graphics::render_crop(picture, {2000, 1500, 480, 480}, 480, 480));
+}
+
+// The largest T5/TX crop of the photo (83 zoom steps of 48) to 480 x 480.
+constexpr graphics::SourceRect kLargestT5Crop{0, 0, 3984, 3984};
+
+std::int64_t crop_bytes() { return std::int64_t{kLargestT5Crop.width} * kLargestT5Crop.height * 3; }
+
+void BM_Render_Smooth_LargestCrop(benchmark::State& state) {
+    const graphics::Bitmap& picture = photo();
+    for (auto _ : state) benchmark::DoNotOptimize(graphics::render_crop_smooth(picture, kLargestT5Crop, 480, 480));
+    state.SetBytesProcessed(state.iterations() * crop_bytes());
+}
+
+void BM_Render_Nearest_LargestCrop(benchmark::State& state) {
+    const graphics::Bitmap& picture = photo();
+    for (auto _ : state) benchmark::DoNotOptimize(graphics::render_crop(picture, kLargestT5Crop, 480, 480));
+}
+
+// What the memory can deliver: the same crop's bytes only read and summed, eight at a time.
+// The smooth render cannot be faster than this; the ratio of the two says how close it comes.
+void BM_MemoryRead_LargestCrop(benchmark::State& state) {
+    const graphics::Bitmap& picture = photo();
+    const auto row_bytes = static_cast<std::size_t>(kLargestT5Crop.width) * 3;
+    for (auto _ : state) {
+        std::uint64_t sum = 0;
+        for (int y = 0; y < kLargestT5Crop.height; ++y) {
+            const std::uint8_t* row = picture.row(y);
+            for (std::size_t i = 0; i + 8 <= row_bytes; i += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, row + i, 8);
+                sum += word;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(state.iterations() * crop_bytes());
 }
 
 void BM_Reference_CopyThenStretch_WholePicture(benchmark::State& state) {
@@ -124,6 +161,9 @@ BENCHMARK(BM_PictureView_ReduceOnFit)->Unit(benchmark::kMicrosecond)->Repetition
 BENCHMARK(BM_PictureView_Repaint)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Render_WholePicture)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Render_TenSteps)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Render_Nearest_LargestCrop)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Render_Smooth_LargestCrop)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MemoryRead_LargestCrop)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Reference_CopyThenStretch_WholePicture)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)

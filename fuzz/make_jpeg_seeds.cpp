@@ -1,7 +1,8 @@
 // Writes the small seed files of fuzz_jpeg into the folder given (fuzz/seeds/jpeg):
 //   c++ -std=c++20 fuzz/make_jpeg_seeds.cpp -ljpeg -o /tmp/make_jpeg_seeds && /tmp/make_jpeg_seeds fuzz/seeds/jpeg
 // One file per decoder path worth reaching: baseline and progressive colour, 4:4:4 with restart
-// markers, grayscale, Adobe CMYK and YCCK, plain CMYK, arithmetic coding.
+// markers, grayscale, Adobe CMYK and YCCK, plain CMYK, arithmetic coding, and Exif orientations
+// that turn colour, gray and CMYK pictures while decoding.
 
 #include <cstddef>
 #include <cstdio>
@@ -23,6 +24,7 @@ struct Seed {
     bool restarts = false;
     bool plain_cmyk = false;
     bool arithmetic = false;
+    int orientation = 0;  // an Exif Orientation tag when not 0
 };
 
 int components_of(J_COLOR_SPACE space) { return space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3; }
@@ -55,6 +57,16 @@ void write_seed(const std::string& folder, const Seed& seed) {
     if (seed.arithmetic) info.arith_code = TRUE;
     if (seed.progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
+    if (seed.orientation != 0) {
+        const JOCTET exif[] = {'E', 'x',  'i',  'f', 0,
+                               0,   'I',  'I',  42,  0,
+                               8,   0,    0,    0,   1,
+                               0,   0x12, 0x01, 3,   0,
+                               1,   0,    0,    0,   JOCTET(seed.orientation),
+                               0,   0,    0,    0,   0,
+                               0,   0};
+        jpeg_write_marker(&info, JPEG_APP0 + 1, exif, sizeof exif);
+    }
     std::vector<JSAMPLE> row(std::size_t(seed.width) * info.input_components);
     while (info.next_scanline < info.image_height) {
         const int y = int(info.next_scanline);
@@ -90,6 +102,9 @@ int main(int argc, char** argv) {
         {"adobe_ycck_progressive", 16, 16, JCS_CMYK, JCS_YCCK, true},
         {"plain_cmyk", 16, 16, JCS_CMYK, JCS_UNKNOWN, false, false, false, true},
         {"arithmetic", 24, 16, JCS_RGB, JCS_UNKNOWN, false, false, false, false, true},
+        {"exif6_420", 33, 25, JCS_RGB, JCS_UNKNOWN, false, false, false, false, false, 6},
+        {"exif3_gray", 24, 17, JCS_GRAYSCALE, JCS_UNKNOWN, false, false, false, false, false, 3},
+        {"exif7_cmyk", 16, 16, JCS_CMYK, JCS_UNKNOWN, false, false, false, false, false, 7},
     };
     for (const Seed& seed : seeds) write_seed(argv[1], seed);
     return 0;

@@ -128,6 +128,7 @@ void TForm1::connect_handlers() {
     on(ui.T5TX1, &TForm1::T5TX1Click);
     on(ui.N320x3201, &TForm1::N320x3201Click);
     on(ui.N3202401, &TForm1::N3202401Click);
+    on(ui.SmoothScaling1, &TForm1::SmoothScaling1Click);
     on(ui.About1, &TForm1::About1Click);
     connect(ui.BitBtn1, &QPushButton::clicked, this, [this] { run_guarded(&TForm1::BitBtn1Click); });
     connect(
@@ -322,7 +323,12 @@ void TForm1::Shape1MouseDown(Qt::MouseButton, int X, int Y) {
     WorkspaceState.DownY = Y;
 }
 
-void TForm1::Shape1MouseUp(Qt::MouseButton, int, int) { WorkspaceState.MouseIsDown = false; }
+void TForm1::Shape1MouseUp(Qt::MouseButton, int, int) {
+    const bool was_dragging = WorkspaceState.MouseIsDown;
+    WorkspaceState.MouseIsDown = false;
+    // The drag rendered by nearest pixel to stay fluid; what stays (and is saved) is smooth.
+    if (was_dragging && WorkspaceState.FrameShown && ui.SmoothScaling1->isChecked()) Image_Crop_And_Paste();
+}
 
 void TForm1::Shape1MouseMove(int X, int Y) {
     if (!WorkspaceState.MouseIsDown) return;
@@ -362,9 +368,17 @@ QPoint TForm1::crop_corner() const {
 void TForm1::Image_Crop_And_Paste() {
     const DeviceProfile& profile = current_profile();
     const QPoint corner = crop_corner();
-    ui.Image2->set_picture(graphics::render_crop(
-        ui.Image3->picture(), {corner.x(), corner.y(), WorkspaceState.CropWidth, WorkspaceState.CropHeight},
-        profile.OutputWidth, profile.OutputHeight));
+    const graphics::SourceRect crop{corner.x(), corner.y(), WorkspaceState.CropWidth, WorkspaceState.CropHeight};
+    const auto render = renders_smooth() ? graphics::render_crop_smooth : graphics::render_crop;
+    ui.Image2->set_picture(render(ui.Image3->picture(), crop, profile.OutputWidth, profile.OutputHeight));
+}
+
+// Smooth scaling, when chosen, everywhere but during a drag, where every move renders.
+bool TForm1::renders_smooth() const { return ui.SmoothScaling1->isChecked() && !WorkspaceState.MouseIsDown; }
+
+// The menu item has already changed its check mark; the wallpaper follows it at once.
+void TForm1::SmoothScaling1Click() {
+    if (WorkspaceState.PictureLoaded) Image_Crop_And_Paste();
 }
 
 // ---- Saving ----------------------------------------------------------------------------------

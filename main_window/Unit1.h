@@ -58,6 +58,7 @@ public:
     void T5TX1Click();
     void N320x3201Click();
     void N3202401Click();
+    void SmoothScaling1Click();
     void Exit1Click();
 
     // Helpers of the handlers.
@@ -99,6 +100,7 @@ private:
     void set_zoom_max(int max);
     void size_frame_to_crop();
     [[nodiscard]] QPoint crop_corner() const;
+    [[nodiscard]] bool renders_smooth() const;
     void connect_handlers();
     void run_guarded(void (TForm1::*handler)());
     void take_keyboard();

@@ -8,7 +8,7 @@ packages=(
   libjpeg-dev libjpeg-turbo-progs
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick tesseract-ocr fonts-dejavu-core
-  python3
+  python3 python3-pil
   desktop-file-utils dpkg-dev
 )
 if [ "${ZARVO_FUZZ:-}" = 1 ]; then

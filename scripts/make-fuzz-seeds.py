@@ -124,3 +124,32 @@ for kind, ext in (("bmp", EXT_BMP), ("jpeg", EXT_JPG)):
                 f.write(selectors + data)
             count += 1
 print(f"{count} seeds in {LOADER_OUT}")
+
+# fuzz_exif_orientation: APP1 payloads ("Exif\0\0" and a TIFF header) in both byte orders.
+EXIF_OUT = os.path.join("fuzz", "seeds", "exif_orientation")
+
+
+def app1(order, entries, ifd=8, count=None, next_ifd=0):
+    e = "<" if order == "II" else ">"
+    data = b"Exif\0\0" + order.encode() + struct.pack(e + "HI", 42, ifd)
+    data += bytes(6 + ifd - len(data))
+    data += struct.pack(e + "H", len(entries) if count is None else count)
+    for tag, kind, values, value in entries:
+        data += struct.pack(e + "HHI", tag, kind, values)
+        data += struct.pack(e + "HH", value, 0) if kind == 3 else struct.pack(e + "I", value)
+    return data + struct.pack(e + "I", next_ifd)
+
+
+EXIF_SEEDS = {"xmp": b"http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>"}
+for order in ("II", "MM"):
+    o = order.lower()
+    EXIF_SEEDS[f"{o}_orientation6"] = app1(order, [(0x0112, 3, 1, 6)])
+    EXIF_SEEDS[f"{o}_orientation8_among_tags"] = app1(
+        order, [(0x0100, 4, 1, 4000), (0x0101, 4, 1, 3000), (0x010F, 2, 6, 100), (0x0112, 3, 1, 8)], next_ifd=8)
+    EXIF_SEEDS[f"{o}_ifd_further_in"] = app1(order, [(0x0112, 3, 1, 3)], ifd=24)
+    EXIF_SEEDS[f"{o}_count_past_end"] = app1(order, [(0x0112, 3, 1, 5)], count=900)
+os.makedirs(EXIF_OUT, exist_ok=True)
+for name, data in sorted(EXIF_SEEDS.items()):
+    with open(os.path.join(EXIF_OUT, name), "wb") as f:
+        f.write(data)
+print(f"{len(EXIF_SEEDS)} seeds in {EXIF_OUT}")

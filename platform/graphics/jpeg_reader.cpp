@@ -13,6 +13,7 @@
 #endif
 
 #include "platform/graphics/errors.h"
+#include "platform/graphics/exif_orientation.h"
 #include "platform/graphics/file_io.h"
 #include "platform/graphics/jpeg_common.h"
 
@@ -142,6 +143,121 @@ void prefer_huge_pages(Bitmap& bitmap) {
 #endif
 }
 
+// The orientation the first Exif APP1 segment records (markers saved while reading the header).
+Orientation saved_exif_orientation(const jpeg_decompress_struct& info) {
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next) {
+        if (marker->marker != JPEG_APP0 + 1) continue;
+        const std::span<const std::uint8_t> payload(marker->data, marker->data_length);
+        if (payload.size() >= 6 && std::memcmp(payload.data(), "Exif\0\0", 6) == 0) return exif_orientation(payload);
+    }
+    return Orientation::Upright;
+}
+
+// Puts each stored row, as the decoder delivers it, into the upright bitmap. A row that stays a
+// row (upright, or mirrored top to bottom) is decoded straight into its place; other rows pass
+// through a strip of a few rows that is then spread into the bitmap, mirrored or turned into
+// columns. No second picture-sized buffer exists at any time.
+class UprightRows {
+public:
+    static constexpr int kStripRows = 64;
+    static constexpr int kPrefetchAhead = 16;
+
+    UprightRows(Bitmap& bitmap, Orientation orientation, int stored_width, int stored_height, std::size_t pixel_bytes)
+        : bitmap_(bitmap),
+          orientation_(orientation),
+          width_(stored_width),
+          height_(stored_height),
+          pixel_bytes_(pixel_bytes),
+          row_bytes_(static_cast<std::size_t>(stored_width) * pixel_bytes) {
+        if (!in_place()) strip_.resize(row_bytes_ * kStripRows);
+    }
+
+    // Where the decoder writes stored row y.
+    [[nodiscard]] std::uint8_t* row(int y) {
+        if (orientation_ == Orientation::Upright) return bitmap_.row(y);
+        if (orientation_ == Orientation::MirroredTopBottom) return bitmap_.row(height_ - 1 - y);
+        return strip_.data() + static_cast<std::size_t>(y % kStripRows) * row_bytes_;
+    }
+
+    // How many rows from y the decoder may write at once.
+    [[nodiscard]] int rows_free(int y) const { return in_place() ? height_ - y : kStripRows - y % kStripRows; }
+
+    // Stored rows before `end` are complete: a full strip, or the last one, goes into the bitmap.
+    void done(int end) {
+        if (in_place() || (end % kStripRows != 0 && end != height_)) return;
+        const int first = (end - 1) / kStripRows * kStripRows;
+        if (swaps_axes(orientation_)) {
+            place_as_columns(first, end);
+        } else {
+            for (int y = first; y < end; ++y) place_mirrored(y, strip_row(y - first));
+        }
+    }
+
+private:
+    [[nodiscard]] bool in_place() const {
+        return orientation_ == Orientation::Upright || orientation_ == Orientation::MirroredTopBottom;
+    }
+
+    [[nodiscard]] const std::uint8_t* strip_row(int i) const {
+        return strip_.data() + static_cast<std::size_t>(i) * row_bytes_;
+    }
+
+    // A stored row into its upright row, mirrored left to right.
+    void place_mirrored(int y, const std::uint8_t* stored) {
+        std::uint8_t* out = bitmap_.row(upright_position(orientation_, 0, y, width_, height_).y);
+        for (int x = 0; x < width_; ++x) {
+            std::memcpy(out + static_cast<std::size_t>(width_ - 1 - x) * pixel_bytes_,
+                        stored + static_cast<std::size_t>(x) * pixel_bytes_, pixel_bytes_);
+        }
+    }
+
+    // Stored rows first..end-1 become neighbouring upright columns. Each stored x is one upright
+    // row, and there the strip's pixels make one short run: written together, they fill whole
+    // cache lines instead of touching a line per pixel.
+    void place_as_columns(int first, int end) {
+        if (pixel_bytes_ == 3) {
+            place_as_columns<3>(first, end);
+        } else {
+            place_as_columns<1>(first, end);
+        }
+    }
+
+    template <std::size_t PixelBytes>
+    void place_as_columns(int first, int end) {
+        const int count = end - first;
+        const UprightPoint start = upright_position(orientation_, 0, first, width_, height_);
+        const bool rightwards = count < 2 || upright_position(orientation_, 0, first + 1, width_, height_).x > start.x;
+        const int leftmost = rightwards ? start.x : start.x - (count - 1);
+        const bool downwards = upright_position(orientation_, 1, first, width_, height_).y > start.y;
+        std::array<const std::uint8_t*, kStripRows> in{};  // the strip's rows, left to right as placed
+        for (int i = 0; i < count; ++i) in[static_cast<std::size_t>(i)] = strip_row(rightwards ? i : count - 1 - i);
+        const std::size_t run = std::size_t(count) * PixelBytes;
+        auto run_start = [&](int x) {
+            return bitmap_.row(downwards ? start.y + x : start.y - x) + std::size_t(leftmost) * PixelBytes;
+        };
+        for (int x = 0; x < width_; ++x) {
+            // The runs lie a row apart, too far for the processor to see them coming.
+            if (x + kPrefetchAhead < width_) {
+                const std::uint8_t* ahead = run_start(x + kPrefetchAhead);
+                for (std::size_t b = 0; b < run; b += 64) __builtin_prefetch(ahead + b, 1);
+                __builtin_prefetch(ahead + run - 1, 1);
+            }
+            std::uint8_t* out = run_start(x);
+            const std::size_t offset = std::size_t(x) * PixelBytes;
+            for (int i = 0; i < count; ++i, out += PixelBytes)
+                std::memcpy(out, in[std::size_t(i)] + offset, PixelBytes);
+        }
+    }
+
+    Bitmap& bitmap_;
+    Orientation orientation_;
+    int width_;
+    int height_;
+    std::size_t pixel_bytes_;
+    std::size_t row_bytes_;
+    std::vector<std::uint8_t> strip_;
+};
+
 // The smallest of libjpeg's scales n/8 whose output is no smaller than `wanted` on either side.
 [[nodiscard]] unsigned reduced_scale(const jpeg_decompress_struct& info, Size wanted) {
     for (unsigned eighths = 1; eighths < 8; ++eighths) {
@@ -164,6 +280,7 @@ Bitmap decode(Decompressor& d, SetSource set_source, std::optional<Size> box = s
         info.mem->max_memory_to_use = kMaxLibjpegMemory;
         info.progress = &d.progress;
         set_source(&info);
+        jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);  // for the Exif orientation
         jpeg_read_header(&info, TRUE);
     }));
 
@@ -185,10 +302,18 @@ Bitmap decode(Decompressor& d, SetSource set_source, std::optional<Size> box = s
             break;
         default: info.out_color_space = JCS_EXT_BGR; break;
     }
-    info.scale_num =
-        box ? reduced_scale(info,
-                            fit_inside({static_cast<int>(info.image_width), static_cast<int>(info.image_height)}, *box))
-            : 8;
+    // A preview's box holds the upright picture; libjpeg scales the stored one.
+    const Orientation orientation = saved_exif_orientation(info);
+    const bool turned = swaps_axes(orientation);
+    if (box) {
+        const auto stored_width = static_cast<int>(info.image_width);
+        const auto stored_height = static_cast<int>(info.image_height);
+        const Size shown =
+            fit_inside(turned ? Size{stored_height, stored_width} : Size{stored_width, stored_height}, *box);
+        info.scale_num = reduced_scale(info, turned ? Size{shown.height, shown.width} : shown);
+    } else {
+        info.scale_num = 8;
+    }
     info.scale_denom = 8;
     info.dct_method = JDCT_ISLOW;
     info.do_fancy_upsampling = TRUE;
@@ -198,12 +323,16 @@ Bitmap decode(Decompressor& d, SetSource set_source, std::optional<Size> box = s
 
     d.check(jpeg::run_protected(d.errors, [&] { jpeg_start_decompress(&info); }));
 
+    // The picture is decoded upright: `width` and `height` are the stored sizes.
     const int width = static_cast<int>(info.output_width);
     const int height = static_cast<int>(info.output_height);
-    Bitmap bitmap(width, height, output == Output::Gray ? 8 : 24, Bitmap::Fill::None);
+    const std::size_t pixel_bytes = output == Output::Gray ? 1 : 3;
+    Bitmap bitmap(turned ? height : width, turned ? width : height, output == Output::Gray ? 8 : 24,
+                  Bitmap::Fill::None);
     prefer_huge_pages(bitmap);  // before anything touches the pixels
-    const std::size_t used = output == Output::Gray ? std::size_t(width) : std::size_t(width) * 3;
-    for (int y = 0; y < height; ++y) std::memset(bitmap.row(y) + used, 0, bitmap.stride() - used);
+    const std::size_t used = static_cast<std::size_t>(bitmap.width()) * pixel_bytes;
+    for (int y = 0; y < bitmap.height(); ++y) std::memset(bitmap.row(y) + used, 0, bitmap.stride() - used);
+    UprightRows upright(bitmap, orientation, width, height, pixel_bytes);
 
     // Gray and CMYK rows pass through one small row buffer; colour goes straight into the bitmap.
     std::vector<std::uint8_t> line;
@@ -222,14 +351,17 @@ Bitmap decode(Decompressor& d, SetSource set_source, std::optional<Size> box = s
         int* here = errors.data();
         int* below = errors.data() + (width + 2);
         while (info.output_scanline < info.output_height) {
-            std::uint8_t* out = bitmap.row(static_cast<int>(info.output_scanline));
+            const int y = static_cast<int>(info.output_scanline);
+            std::uint8_t* out = upright.row(y);
             if (output == Output::Colour) {
                 // Several rows per call when the decoder offers them (it upsamples in pairs).
                 std::array<JSAMPROW, 4> rows{};
-                const JDIMENSION first = info.output_scanline;
-                const JDIMENSION count = std::min<JDIMENSION>(rows.size(), info.output_height - first);
-                for (JDIMENSION i = 0; i < count; ++i) rows[i] = bitmap.row(static_cast<int>(first + i));
+                const JDIMENSION count = std::min<JDIMENSION>({static_cast<JDIMENSION>(rows.size()),
+                                                               info.output_height - info.output_scanline,
+                                                               static_cast<JDIMENSION>(upright.rows_free(y))});
+                for (JDIMENSION i = 0; i < count; ++i) rows[i] = upright.row(y + static_cast<int>(i));
                 jpeg_read_scanlines(&info, rows.data(), count);
+                upright.done(static_cast<int>(info.output_scanline));
                 continue;
             }
             JSAMPROW row = line.data();
@@ -240,6 +372,7 @@ Bitmap decode(Decompressor& d, SetSource set_source, std::optional<Size> box = s
             } else {
                 cmyk_row_to_bgr(line.data(), width, inverted_cmyk, out);
             }
+            upright.done(y + 1);
         }
         // Every row is in. Whatever follows the last scan (junk, a damaged trailer) must not
         // cost the user the picture, so the rest of the file is not read: no finish step.
@@ -266,7 +399,10 @@ Thumbnail read_jpeg_thumbnail(const std::string& path, Size box) {
     Decompressor d;
     Bitmap reduced = decode(
         d, [&](j_decompress_ptr info) { jpeg_stdio_src(info, file.get()); }, box);
-    return {{static_cast<int>(d.info.image_width), static_cast<int>(d.info.image_height)}, std::move(reduced)};
+    const auto stored_width = static_cast<int>(d.info.image_width);
+    const auto stored_height = static_cast<int>(d.info.image_height);
+    if (swaps_axes(saved_exif_orientation(d.info))) return {{stored_height, stored_width}, std::move(reduced)};
+    return {{stored_width, stored_height}, std::move(reduced)};
 }
 
 }  // namespace graphics

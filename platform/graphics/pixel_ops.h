@@ -20,6 +20,13 @@ struct SourceRect {
 // the cost depends on the output size only.
 [[nodiscard]] Bitmap render_crop(const Bitmap& picture, SourceRect source, int out_width, int out_height);
 
+// The same crop by area averaging: each output pixel is the exact area-weighted mean of the
+// picture pixels it covers (a source pixel covered in part counts with that part), white where
+// the crop lies outside the picture. It reads every pixel of the crop once, row by row, and
+// copies nothing of the picture. Enlarging on either axis (a crop smaller than the output) stays
+// nearest pixel, as does a crop too tall for exact 32-bit column sums (over 16 million rows).
+[[nodiscard]] Bitmap render_crop_smooth(const Bitmap& picture, SourceRect source, int out_width, int out_height);
+
 // The whole picture reduced or enlarged to width x height by the same nearest-pixel rule.
 [[nodiscard]] inline Bitmap stretch_to_display(const Bitmap& picture, int width, int height) {
     return render_crop(picture, {0, 0, picture.width(), picture.height()}, width, height);

@@ -14,9 +14,9 @@ struct Size {
 // proportions (the longer side fills the box, the other rounded down, at least 1).
 [[nodiscard]] Size fit_inside(Size picture, Size box);
 
-// What a preview pane shows of a picture file without decoding it whole: the stored size, read
-// from the header, and a copy reduced while decoding to no less than fit_inside(size, box) on
-// each side, in the picture's own pixel format.
+// What a preview pane shows of a picture file without decoding it whole: the size, read from the
+// header, and a copy reduced while decoding to no less than fit_inside(size, box) on each side,
+// in the picture's own pixel format. Both are upright: a JPEG's Exif orientation is applied.
 struct Thumbnail {
     Size size;
     Bitmap reduced;

@@ -1,0 +1,178 @@
+// Opening a 24 MP photo stored sideways (Exif Orientation 6, turned upright while decoding)
+// against the same photo tagged Orientation 1, side by side, and the peak memory of each open in
+// a fresh process compared with the picture's pixel bytes.
+//
+//   bench_jpeg_orientation                  both timings, their ratio, both peak memory figures
+//   bench_jpeg_orientation --peak-memory N  (internal) the fresh process that opens orientation N
+
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "platform/graphics/jpeg_reader.h"
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+
+std::string path_for(int orientation) {
+    return "/tmp/zarvo_bench_6000x4000_q90_orientation" + std::to_string(orientation) + ".jpg";
+}
+
+// An Exif APP1 payload holding one Orientation (little-endian TIFF).
+std::vector<JOCTET> exif_orientation_payload(int orientation) {
+    return {'E', 'x',  'i',  'f', 0,
+            0,   'I',  'I',  42,  0,
+            8,   0,    0,    0,   1,
+            0,   0x12, 0x01, 3,   0,
+            1,   0,    0,    0,   static_cast<JOCTET>(orientation),
+            0,   0,    0,    0,   0,
+            0,   0};
+}
+
+// A photo-like picture (smooth light, texture and some noise) at quality 90, with the tag.
+void make_photo_once(int orientation) {
+    const std::string path = path_for(orientation);
+    if (std::filesystem::exists(path)) return;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) std::abort();
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = kWidth;
+    info.image_height = kHeight;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    const std::vector<JOCTET> exif = exif_orientation_payload(orientation);
+    jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
+    std::vector<JSAMPLE> row(std::size_t(kWidth) * 3);
+    std::uint32_t noise = 12345;
+    while (info.next_scanline < info.image_height) {
+        const int y = int(info.next_scanline);
+        for (int x = 0; x < kWidth; ++x) {
+            noise = noise * 1664525 + 1013904223;
+            const int grain = int(noise >> 28) - 8;
+            const int texture = ((x * 7 + y * 3) % 23) + ((x / 40 + y / 30) % 2) * 20;
+            const int light = (x * 160 / kWidth) + (y * 60 / kHeight);
+            row[3 * std::size_t(x)] = JSAMPLE(std::clamp(40 + light + texture + grain, 0, 255));
+            row[3 * std::size_t(x) + 1] = JSAMPLE(std::clamp(70 + light / 2 + texture + grain, 0, 255));
+            row[3 * std::size_t(x) + 2] = JSAMPLE(std::clamp(200 - light + texture / 2 + grain, 0, 255));
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
+}
+
+void open_photo(benchmark::State& state, int orientation) {
+    const std::string path = path_for(orientation);
+    for (auto _ : state) {
+        graphics::Bitmap bitmap = graphics::read_jpeg_file(path);
+        benchmark::DoNotOptimize(bitmap.row(0));
+    }
+}
+
+void BM_Open_Orientation1(benchmark::State& state) { open_photo(state, 1); }
+void BM_Open_Orientation6(benchmark::State& state) { open_photo(state, 6); }
+
+// Interleaved, repeated and compared by median: the machine is shared, so single runs wander.
+BENCHMARK(BM_Open_Orientation1)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_Open_Orientation6)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+
+// Keeps each benchmark's median times for the ratio printed at the end.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    struct Times {
+        double real = 0;
+        double cpu = 0;
+    };
+    std::map<std::string, Times> median;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                median[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+long high_water_kb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return -1;
+}
+
+// In the fresh process: idle peak, one open, peak again.
+int measure_peak(int orientation) {
+    const long idle = high_water_kb();
+    graphics::Bitmap bitmap = graphics::read_jpeg_file(path_for(orientation));
+    benchmark::DoNotOptimize(bitmap.row(0));
+    const long peak = high_water_kb();
+    const double pixel_bytes = double(bitmap.stride()) * bitmap.height();
+    std::printf(
+        "orientation %d: %dx%d, peak memory while opening %.1f MB above idle = %.3f x the pixel bytes "
+        "(%.0f; target <= 1.15)\n",
+        orientation, bitmap.width(), bitmap.height(), double(peak - idle) * 1024 / 1e6,
+        double(peak - idle) * 1024 / pixel_bytes, pixel_bytes);
+    return 0;
+}
+
+void run_peak_in_fresh_process(int orientation) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        const std::string argument = std::to_string(orientation);
+        execl("/proc/self/exe", "bench_jpeg_orientation", "--peak-memory", argument.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    make_photo_once(1);
+    make_photo_once(6);
+    if (argc == 3 && std::strcmp(argv[1], "--peak-memory") == 0) return measure_peak(std::atoi(argv[2]));
+
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto upright = reporter.median.find("BM_Open_Orientation1");
+    const auto turned = reporter.median.find("BM_Open_Orientation6");
+    if (upright != reporter.median.end() && turned != reporter.median.end()) {
+        std::printf("orientation 6 / orientation 1, medians: CPU time %.3f, wall time %.3f (target <= 1.3)\n",
+                    turned->second.cpu / upright->second.cpu, turned->second.real / upright->second.real);
+    }
+    run_peak_in_fresh_process(1);
+    run_peak_in_fresh_process(6);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,14 @@
+// libFuzzer target: any bytes given as an APP1 payload to the Exif Orientation reader give one of
+// the eight orientations, never a crash, a read outside the data or an undefined operation.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "platform/graphics/exif_orientation.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto value = static_cast<int>(graphics::exif_orientation(std::span(data, size)));
+    if (value < 1 || value > 8) std::abort();
+    return 0;
+}
