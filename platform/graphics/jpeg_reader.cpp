@@ -348,8 +348,9 @@ Bitmap decode(Decompressor& d, SetSource set_source, std::optional<Size> box = s
     }
 
     d.check(jpeg::run_protected(d.errors, [&] {
+        // Only gray pictures carry dithering errors (for the others the vector stays empty).
         int* here = errors.data();
-        int* below = errors.data() + (width + 2);
+        int* below = errors.empty() ? nullptr : errors.data() + (width + 2);
         while (info.output_scanline < info.output_height) {
             const int y = static_cast<int>(info.output_scanline);
             std::uint8_t* out = upright.row(y);
