@@ -36,7 +36,18 @@ constexpr int kClientWidth = 573;
 constexpr int kClientHeight = 515;
 constexpr int kStartZoomPosition = 10;
 
-[[nodiscard]] const DeviceProfile& current_profile() { return profile_for(WorkspaceState.DeviceMode); }
+// The custom target's row, rebuilt whenever the user confirms a size or turns it.
+DeviceProfile CustomProfile = device_profiles::custom_profile(1080, 2400);
+
+[[nodiscard]] const DeviceProfile& current_profile() {
+    if (WorkspaceState.DeviceMode == device_profiles::kCustomDeviceMode) return CustomProfile;
+    return profile_for(WorkspaceState.DeviceMode);
+}
+
+[[nodiscard]] const device_profiles::DeviceLayout& current_layout() {
+    if (WorkspaceState.DeviceMode == device_profiles::kCustomDeviceMode) return CustomProfile.PortraitLayout;
+    return device_profiles::layout_for(WorkspaceState.DeviceMode, WorkspaceState.Portrait);
+}
 
 // The device bitmap an arrangement shows (an empty one once the skins have been released).
 [[nodiscard]] const graphics::Bitmap& skin(device_profiles::Skin which) {
@@ -46,6 +57,7 @@ constexpr int kStartZoomPosition = 10;
         case device_profiles::Skin::T5: bitmap = SkinT5.get(); break;
         case device_profiles::Skin::T5Rotated: bitmap = SkinT5Rotated.get(); break;
         case device_profiles::Skin::Treo650: bitmap = SkinTreo650.get(); break;
+        case device_profiles::Skin::Generic: break;  // painted for each arrangement
     }
     return bitmap != nullptr ? *bitmap : none;
 }
@@ -124,6 +136,7 @@ void TForm1::connect_handlers() {
     on(ui.T5TX1, &TForm1::T5TX1Click);
     on(ui.N320x3201, &TForm1::N320x3201Click);
     on(ui.N3202401, &TForm1::N3202401Click);
+    on(ui.CustomSize1, &TForm1::CustomSize1Click);
     on(ui.About1, &TForm1::About1Click);
     connect(ui.BitBtn1, &QPushButton::clicked, this, [this] { run_guarded(&TForm1::BitBtn1Click); });
 
@@ -244,11 +257,11 @@ int TForm1::ZoomOut_Max() const {
 // steps, or at the maximum where that is lower, and the crop is that many steps.
 void TForm1::set_zoom_max(int max) {
     ui.ScrollBar1->SetMax(max);
-    ui.ScrollBar1->SetPosition(std::min(kStartZoomPosition, max));
+    ui.ScrollBar1->SetPosition(device_profiles::restart_steps(max));
     if (!WorkspaceState.PictureLoaded) return;
     const int steps = ui.ScrollBar1->Position();
-    const int width = steps * current_profile().ZoomStepWidth;
-    const int height = steps * current_profile().ZoomStepHeight;
+    const int width = device_profiles::crop_width_at(current_profile(), steps);
+    const int height = device_profiles::crop_height_at(current_profile(), steps);
     if (width != WorkspaceState.CropWidth || height != WorkspaceState.CropHeight) {
         WorkspaceState.CropWidth = width;
         WorkspaceState.CropHeight = height;
@@ -272,8 +285,8 @@ void TForm1::Crop1Click() {
 void TForm1::ScrollBar1Change() {
     if (!WorkspaceState.PictureLoaded) return;
     const int position = ui.ScrollBar1->Position();
-    const int width = position * current_profile().ZoomStepWidth;
-    const int height = position * current_profile().ZoomStepHeight;
+    const int width = device_profiles::crop_width_at(current_profile(), position);
+    const int height = device_profiles::crop_height_at(current_profile(), position);
     if (height > WorkspaceState.PictureHeight || width > WorkspaceState.PictureWidth) return;
     WorkspaceState.CropHeight = height;
     WorkspaceState.CropWidth = width;
@@ -294,12 +307,19 @@ void TForm1::Shape1MouseDown(Qt::MouseButton, int X, int Y) {
     WorkspaceState.DownY = Y;
 }
 
-void TForm1::Shape1MouseUp(Qt::MouseButton, int, int) { WorkspaceState.MouseIsDown = false; }
+void TForm1::Shape1MouseUp(Qt::MouseButton, int, int) {
+    WorkspaceState.MouseIsDown = false;
+    if (full_render_due_) Image_Crop_And_Paste();
+}
 
 void TForm1::Shape1MouseMove(int X, int Y) {
     if (!WorkspaceState.MouseIsDown) return;
     Set_Rect_Frame_Position(X, Y);
-    Image_Crop_And_Paste();
+    if (WorkspaceState.DeviceMode == device_profiles::kCustomDeviceMode) {
+        render_drag_preview();
+    } else {
+        Image_Crop_And_Paste();
+    }
     const QPoint corner = crop_corner();
     Update_Status_Bar_Info(corner.x(), corner.y());
 }
@@ -337,6 +357,18 @@ void TForm1::Image_Crop_And_Paste() {
     ui.Image2->set_picture(graphics::render_crop(
         ui.Image3->picture(), {corner.x(), corner.y(), WorkspaceState.CropWidth, WorkspaceState.CropHeight},
         profile.OutputWidth, profile.OutputHeight));
+    full_render_due_ = false;
+}
+
+// A drag over a custom target, which may be many times the preview's size, shows the crop
+// rendered straight at the preview's size; the full render follows on the release, and
+// before any save.
+void TForm1::render_drag_preview() {
+    const QPoint corner = crop_corner();
+    ui.Image2->set_picture(graphics::render_crop(
+        ui.Image3->picture(), {corner.x(), corner.y(), WorkspaceState.CropWidth, WorkspaceState.CropHeight},
+        ui.Image2->width(), ui.Image2->height()));
+    full_render_due_ = true;
 }
 
 // ---- Saving ----------------------------------------------------------------------------------
@@ -362,6 +394,7 @@ void TForm1::Save1Click() {
     if (filter_index != 1 && filter_index != 2 && filter_index != 3) return;
 
     SavePictureDialog1.FileName = CheckExtnedFileName(SavePictureDialog1.FileName, filter_index);
+    if (full_render_due_) Image_Crop_And_Paste();
     const graphics::Bitmap& wallpaper = ui.Image2->picture();
     const std::vector<std::uint8_t> bytes =
         filter_index == 3 ? graphics::encode_bmp(wallpaper) : graphics::encode_jpeg(wallpaper, 90);
@@ -377,6 +410,10 @@ void TForm1::N320x3201Click() { select_device(1); }
 void TForm1::N3202401Click() { select_device(2); }
 
 void TForm1::BitBtn1Click() {
+    if (WorkspaceState.DeviceMode == device_profiles::kCustomDeviceMode) {
+        select_custom(CustomProfile.OutputHeight, CustomProfile.OutputWidth);
+        return;
+    }
     if (WorkspaceState.DeviceMode != 0) return;
     WorkspaceState.Portrait = !WorkspaceState.Portrait;
     apply_arrangement();
@@ -391,15 +428,45 @@ void TForm1::select_device(std::uint8_t device_mode) {
     restart_crop();
 }
 
+// "Custom Size...": the size typed becomes a fourth target, set up as a device command does.
+void TForm1::CustomSize1Click() {
+    const bool confirmed = CustomSizeDialog1.Execute();
+    take_keyboard();
+    if (!confirmed) return;
+    const BusyCursor busy;
+    select_custom(CustomSizeDialog1.Width, CustomSizeDialog1.Height);
+}
+
+// Puts a custom target of width x height in force. A wallpaper that cannot be allocated
+// fails before anything changes, so the previous target stays.
+void TForm1::select_custom(int width, int height) {
+    if (static_cast<std::int64_t>(width) * height > WallpaperPixelLimit) {
+        throw graphics::Error(graphics::messages::kOutOfResources);
+    }
+    { const graphics::Bitmap room(width, height, 32, graphics::Bitmap::Fill::None); }
+    CustomProfile = device_profiles::custom_profile(width, height);
+    WorkspaceState.DeviceMode = device_profiles::kCustomDeviceMode;
+    WorkspaceState.Portrait = true;
+    apply_arrangement();
+    ui.BitBtn1->setEnabled(CustomProfile.Rotatable);
+    restart_crop();
+}
+
 void TForm1::apply_arrangement() {
-    const device_profiles::DeviceLayout& layout =
-        device_profiles::layout_for(WorkspaceState.DeviceMode, WorkspaceState.Portrait);
+    const device_profiles::DeviceLayout& layout = current_layout();
     set_outer_size(layout.WindowWidth, layout.WindowHeight);
     ui.Panel2->move(layout.Panel2Left, ui.Panel2->y());
     ui.Panel1->resize(layout.DeviceViewWidth, layout.DeviceViewHeight);
     ui.Image2->setGeometry(layout.PreviewLeft, layout.PreviewTop, layout.PreviewWidth, layout.PreviewHeight);
     ui.Image2->setStretch(true);
-    ui.Image1->set_picture(skin(layout.DeviceSkin));
+    if (layout.DeviceSkin == device_profiles::Skin::Generic) {
+        const QRect screen(layout.PreviewLeft, layout.PreviewTop, layout.PreviewWidth, layout.PreviewHeight);
+        ui.Image1->set_picture(builtin_pictures::generic_device(layout.DevicePictureWidth, layout.DevicePictureHeight,
+                                                                screen, device_profiles::kGenericBezelWidth,
+                                                                ui.Panel1->palette().window().color().rgb()));
+    } else {
+        ui.Image1->set_picture(skin(layout.DeviceSkin));
+    }
     ui.Image1->resize(layout.DevicePictureWidth, layout.DevicePictureHeight);
     ui.Image4->setVisible(layout.PortraitBezelVisible);
     ui.Image5->setVisible(layout.LandscapeBezelVisible);
