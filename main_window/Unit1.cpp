@@ -351,24 +351,32 @@ QPoint TForm1::crop_corner() const {
 
 // ---- Rendering the wallpaper -----------------------------------------------------------------
 
+// The wallpaper is rendered into the preview's own buffer, kept between renders, so a drag
+// move allocates nothing.
 void TForm1::Image_Crop_And_Paste() {
     const DeviceProfile& profile = current_profile();
     const QPoint corner = crop_corner();
-    ui.Image2->set_picture(graphics::render_crop(
-        ui.Image3->picture(), {corner.x(), corner.y(), WorkspaceState.CropWidth, WorkspaceState.CropHeight},
-        profile.OutputWidth, profile.OutputHeight));
+    graphics::Bitmap& wallpaper = ui.Image2->picture_buffer();
+    if (full_render_due_) std::swap(wallpaper, drag_wallpaper_);  // the full-size buffer back
     full_render_due_ = false;
+    ui.Image2->picture_changed();
+    graphics::render_crop_into(wallpaper, ui.Image3->picture(),
+                               {corner.x(), corner.y(), WorkspaceState.CropWidth, WorkspaceState.CropHeight},
+                               profile.OutputWidth, profile.OutputHeight);
 }
 
 // A drag over a custom target, which may be many times the preview's size, shows the crop
 // rendered straight at the preview's size; the full render follows on the release, and
-// before any save.
+// before any save. The full-size buffer waits aside meanwhile.
 void TForm1::render_drag_preview() {
     const QPoint corner = crop_corner();
-    ui.Image2->set_picture(graphics::render_crop(
-        ui.Image3->picture(), {corner.x(), corner.y(), WorkspaceState.CropWidth, WorkspaceState.CropHeight},
-        ui.Image2->width(), ui.Image2->height()));
+    graphics::Bitmap& wallpaper = ui.Image2->picture_buffer();
+    if (!full_render_due_) std::swap(wallpaper, drag_wallpaper_);
     full_render_due_ = true;
+    ui.Image2->picture_changed();
+    graphics::render_crop_into(wallpaper, ui.Image3->picture(),
+                               {corner.x(), corner.y(), WorkspaceState.CropWidth, WorkspaceState.CropHeight},
+                               ui.Image2->width(), ui.Image2->height());
 }
 
 // ---- Saving ----------------------------------------------------------------------------------
