@@ -83,8 +83,8 @@ void BM_Bandwidth_Write480x480(benchmark::State& state) { write_bytes(state, 480
 void BM_Bandwidth_Write1080x2400(benchmark::State& state) { write_bytes(state, 1080, 2400); }
 
 // The largest crop of the 24 MP photo for each target (its zoom maximum).
-constexpr graphics::SourceRect kLargestT5Crop{0, 0, 3984, 3984};           // 83 steps of 48
-constexpr graphics::SourceRect kLargestPhoneCrop{0, 0, 1728, 3840};        // 16 steps of 1080 x 2400
+constexpr graphics::SourceRect kLargestT5Crop{0, 0, 3984, 3984};     // 83 steps of 48
+constexpr graphics::SourceRect kLargestPhoneCrop{0, 0, 1728, 3840};  // 16 steps of 1080 x 2400
 
 void BM_Render480_FreshBuffer(benchmark::State& state) {
     const graphics::Bitmap& picture = photo();
@@ -189,10 +189,7 @@ BENCHMARK(BM_Bandwidth_Write480x480)->Unit(benchmark::kMicrosecond)->Repetitions
 BENCHMARK(BM_Render480_FreshBuffer)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Render480_ReusedBuffer)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Bandwidth_Write1080x2400)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Render1080x2400_ReusedBuffer)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Render1080x2400_ReusedBuffer)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

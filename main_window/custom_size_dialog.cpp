@@ -49,8 +49,9 @@ CustomSizeDialog::Form::Form(QWidget* owner) : QDialog(owner) {
     // The first entry only names the list; choosing a size fills both boxes.
     CommonSizes->addItem(QStringLiteral("Choose..."));
     for (const CommonSize& size : kCommonSizes) {
-        CommonSizes->addItem(QStringLiteral("%1 %2 x %3").arg(QLatin1String(size.group)).arg(size.width).arg(size.height),
-                             QSize(size.width, size.height));
+        CommonSizes->addItem(
+            QStringLiteral("%1 %2 x %3").arg(QLatin1String(size.group)).arg(size.width).arg(size.height),
+            QSize(size.width, size.height));
     }
     connect(CommonSizes, &QComboBox::activated, this, [this](int index) {
         const QSize size = CommonSizes->itemData(index).toSize();

@@ -81,23 +81,22 @@ TEST_P(CustomSteps, CropIsTenthsOfTheOutputRounded) {
     EXPECT_EQ(crop_height_at(profile, c.steps), c.crop_height);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, CustomSteps,
-    testing::Values(StepCase{"phone_ten_steps_is_the_output", 1080, 2400, 10, 1080, 2400},
-                    StepCase{"phone_three_steps", 1080, 2400, 3, 324, 720},
-                    StepCase{"odd_portrait_one_step", 1170, 2532, 1, 117, 253},
-                    StepCase{"odd_portrait_three_steps_rounds_up", 1170, 2532, 3, 351, 760},
-                    StepCase{"odd_portrait_seven_steps_rounds_down", 1170, 2532, 7, 819, 1772},
-                    StepCase{"odd_portrait_ten_steps_is_the_output", 1170, 2532, 10, 1170, 2532},
-                    StepCase{"odd_portrait_fifteen_steps", 1170, 2532, 15, 1755, 3798},
-                    StepCase{"odd_landscape_one_step", 1366, 768, 1, 137, 77},
-                    StepCase{"odd_landscape_three_steps", 1366, 768, 3, 410, 230},
-                    StepCase{"odd_landscape_seven_steps", 1366, 768, 7, 956, 538},
-                    StepCase{"odd_landscape_ten_steps_is_the_output", 1366, 768, 10, 1366, 768},
-                    StepCase{"half_pixel_rounds_up", 1365, 16, 1, 137, 2},
-                    StepCase{"zero_steps_is_empty", 1366, 768, 0, 0, 0},
-                    StepCase{"largest_size", 8192, 8192, 10, 8192, 8192}),
-    [](const testing::TestParamInfo<StepCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, CustomSteps,
+                         testing::Values(StepCase{"phone_ten_steps_is_the_output", 1080, 2400, 10, 1080, 2400},
+                                         StepCase{"phone_three_steps", 1080, 2400, 3, 324, 720},
+                                         StepCase{"odd_portrait_one_step", 1170, 2532, 1, 117, 253},
+                                         StepCase{"odd_portrait_three_steps_rounds_up", 1170, 2532, 3, 351, 760},
+                                         StepCase{"odd_portrait_seven_steps_rounds_down", 1170, 2532, 7, 819, 1772},
+                                         StepCase{"odd_portrait_ten_steps_is_the_output", 1170, 2532, 10, 1170, 2532},
+                                         StepCase{"odd_portrait_fifteen_steps", 1170, 2532, 15, 1755, 3798},
+                                         StepCase{"odd_landscape_one_step", 1366, 768, 1, 137, 77},
+                                         StepCase{"odd_landscape_three_steps", 1366, 768, 3, 410, 230},
+                                         StepCase{"odd_landscape_seven_steps", 1366, 768, 7, 956, 538},
+                                         StepCase{"odd_landscape_ten_steps_is_the_output", 1366, 768, 10, 1366, 768},
+                                         StepCase{"half_pixel_rounds_up", 1365, 16, 1, 137, 2},
+                                         StepCase{"zero_steps_is_empty", 1366, 768, 0, 0, 0},
+                                         StepCase{"largest_size", 8192, 8192, 10, 8192, 8192}),
+                         [](const testing::TestParamInfo<StepCase>& row) { return std::string(row.param.name); });
 
 TEST(CustomSteps, FrameKeepsTheRatioWithinAPixelAtEveryStep) {
     const int sizes[][2] = {{1170, 2532}, {1366, 768}, {1080, 2400}, {2048, 1536}, {16, 8192}, {8191, 17}};
@@ -187,11 +186,10 @@ TEST_P(CustomLayout, PreviewFitsTheGenericBezelCentred) {
     EXPECT_EQ(layout.PreviewHeight, c.preview_height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, CustomLayout,
-                         testing::Values(CustomLayoutCase{"phone_portrait", 1080, 2400, kT5Portrait, 64, 24, 202, 448},
-                                         CustomLayoutCase{"monitor_landscape", 2560, 1440, kT5Landscape, 24, 39, 448,
-                                                          252},
-                                         CustomLayoutCase{"square_is_portrait", 1000, 1000, kT5Portrait, 24, 106, 283,
-                                                          283},
-                                         CustomLayoutCase{"thin_strip", 8192, 16, kT5Landscape, 24, 165, 448, 1}),
-                         [](const testing::TestParamInfo<CustomLayoutCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Targets, CustomLayout,
+    testing::Values(CustomLayoutCase{"phone_portrait", 1080, 2400, kT5Portrait, 64, 24, 202, 448},
+                    CustomLayoutCase{"monitor_landscape", 2560, 1440, kT5Landscape, 24, 39, 448, 252},
+                    CustomLayoutCase{"square_is_portrait", 1000, 1000, kT5Portrait, 24, 106, 283, 283},
+                    CustomLayoutCase{"thin_strip", 8192, 16, kT5Landscape, 24, 165, 448, 1}),
+    [](const testing::TestParamInfo<CustomLayoutCase>& row) { return std::string(row.param.name); });

@@ -109,12 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
                    [](CustomSizeDialog::Form& form) { return choose_common_size(form, 2560, 1440); },
                    true,
                    {2560, 1440}},
-        DialogCase{"typed_size", [](CustomSizeDialog::Form& form) {
+        DialogCase{"typed_size",
+                   [](CustomSizeDialog::Form& form) {
                        type_into(form.Width, "1366");
                        type_into(form.Height, "768");
                        return true;
                    },
-                   true, {1366, 768}},
+                   true,
+                   {1366, 768}},
         DialogCase{"digits_beyond_the_maximum_are_refused",
                    [](CustomSizeDialog::Form& form) {
                        type_into(form.Width, "99999");
@@ -207,13 +209,13 @@ TEST_P(CustomTarget, ArrangesTheWindowAndRestartsTheCrop) {
     EXPECT_EQ(form->ui.Image2->picture().pixel(0, 0), form->ui.Image3->picture().pixel(0, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, CustomTarget,
-    testing::Values(TargetCase{"landscape_ten_steps", 1366, 768, 1600, 1200, 11, 10, {1366, 768}},
-                    TargetCase{"portrait_held_at_the_maximum", 1080, 2400, 1600, 1200, 5, 5, {540, 1200}},
-                    TargetCase{"odd_portrait", 1170, 2532, 1300, 2600, 10, 10, {1170, 2532}},
-                    TargetCase{"smallest", 16, 16, 400, 300, 187, 10, {16, 16}}),
-    [](const testing::TestParamInfo<TargetCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, CustomTarget,
+                         testing::Values(TargetCase{"landscape_ten_steps", 1366, 768, 1600, 1200, 11, 10, {1366, 768}},
+                                         TargetCase{
+                                             "portrait_held_at_the_maximum", 1080, 2400, 1600, 1200, 5, 5, {540, 1200}},
+                                         TargetCase{"odd_portrait", 1170, 2532, 1300, 2600, 10, 10, {1170, 2532}},
+                                         TargetCase{"smallest", 16, 16, 400, 300, 187, 10, {16, 16}}),
+                         [](const testing::TestParamInfo<TargetCase>& row) { return std::string(row.param.name); });
 
 TEST_F(CustomSizeTest, ZoomStepsAreTenthsOfTheTarget) {
     open(write_bmp("photo.bmp", 1600, 1200), 3);
