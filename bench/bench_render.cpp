@@ -81,6 +81,8 @@ void write_bytes(benchmark::State& state, int width, int height) {
 }
 void BM_Bandwidth_Write480x480(benchmark::State& state) { write_bytes(state, 480, 480); }
 void BM_Bandwidth_Write1080x2400(benchmark::State& state) { write_bytes(state, 1080, 2400); }
+// Far beyond the caches: main memory's write bandwidth (bytes_per_second).
+void BM_Bandwidth_Write64MB(benchmark::State& state) { write_bytes(state, 4096, 4096); }
 
 // The largest crop of the 24 MP photo for each target (its zoom maximum).
 constexpr graphics::SourceRect kLargestT5Crop{0, 0, 3984, 3984};     // 83 steps of 48
@@ -185,6 +187,7 @@ BENCHMARK(BM_Reference_CopyThenStretch_WholePicture)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_DragMove)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DragMove_Custom1080x2400)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Bandwidth_Write64MB)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Bandwidth_Write480x480)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Render480_FreshBuffer)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Render480_ReusedBuffer)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
