@@ -104,9 +104,57 @@ void BM_Reference_CopyThenStretch_WholePicture(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(copy_then_stretch(picture, {0, 0, 5328, 3996}, 480, 480));
 }
 
+// ---- Reused wallpaper buffers against this machine's memory bandwidth ----------------------
+
+// Writing a wallpaper's bytes once: the floor any render of that size has to pay.
+void write_bytes(benchmark::State& state, int width, int height) {
+    std::vector<std::uint32_t> buffer(static_cast<std::size_t>(width) * height);
+    for (auto _ : state) {
+        std::memset(buffer.data(), state.iterations() & 0xFF, buffer.size() * 4);
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(buffer.size()) * 4);
+}
+void BM_Bandwidth_Write480x480(benchmark::State& state) { write_bytes(state, 480, 480); }
+void BM_Bandwidth_Write1080x2400(benchmark::State& state) { write_bytes(state, 1080, 2400); }
+// Far beyond the caches: main memory's write bandwidth (bytes_per_second).
+void BM_Bandwidth_Write64MB(benchmark::State& state) { write_bytes(state, 4096, 4096); }
+
+// The largest crop of the 24 MP photo for each target (its zoom maximum).
+constexpr graphics::SourceRect kLargestT5Crop{0, 0, 3984, 3984};     // 83 steps of 48
+constexpr graphics::SourceRect kLargestPhoneCrop{0, 0, 1728, 3840};  // 16 steps of 1080 x 2400
+
+void BM_Render480_FreshBuffer(benchmark::State& state) {
+    const graphics::Bitmap& picture = photo();
+    for (auto _ : state) benchmark::DoNotOptimize(graphics::render_crop(picture, kLargestT5Crop, 480, 480));
+}
+
+void BM_Render480_ReusedBuffer(benchmark::State& state) {
+    const graphics::Bitmap& picture = photo();
+    graphics::Bitmap wallpaper;
+    for (auto _ : state) {
+        graphics::render_crop_into(wallpaper, picture, kLargestT5Crop, 480, 480);
+        benchmark::DoNotOptimize(wallpaper.row(0));
+    }
+}
+
+void BM_Render1080x2400_ReusedBuffer(benchmark::State& state) {
+    const graphics::Bitmap& picture = photo();
+    graphics::Bitmap wallpaper;
+    for (auto _ : state) {
+        graphics::render_crop_into(wallpaper, picture, kLargestPhoneCrop, 1080, 2400);
+        benchmark::DoNotOptimize(wallpaper.row(0));
+    }
+}
+
 // One drag move of the real window: placement, render, status bar, repaint of frame, view and
-// preview (offscreen).
-void BM_DragMove(benchmark::State& state) {
+// preview (offscreen). With `custom`, the 1080 x 2400 target is in force.
+void drag_move(benchmark::State& state, bool custom);
+void BM_DragMove(benchmark::State& state) { drag_move(state, false); }
+void BM_DragMove_Custom1080x2400(benchmark::State& state) { drag_move(state, true); }
+
+void drag_move(benchmark::State& state, bool custom) {
     const QString folder = QDir::temp().filePath("zarvo-bench");
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath("photo.bmp");
@@ -123,6 +171,15 @@ void BM_DragMove(benchmark::State& state) {
     });
     form.Open1Click();
     forms::PictureDialog::set_script(nullptr);
+    if (custom) {
+        CustomSizeDialog::set_script([](CustomSizeDialog::Form& dialog) {
+            dialog.Width->setValue(1080);
+            dialog.Height->setValue(2400);
+            return true;
+        });
+        form.CustomSize1Click();
+        CustomSizeDialog::set_script(nullptr);
+    }
 
     // Repaint = drawing both panels whole: the device view with the preview, and the picture
     // view with the frame (more than a real move repaints).
@@ -169,6 +226,13 @@ BENCHMARK(BM_Reference_CopyThenStretch_WholePicture)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_DragMove)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DragMove_Custom1080x2400)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Bandwidth_Write64MB)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Bandwidth_Write480x480)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Render480_FreshBuffer)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Render480_ReusedBuffer)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Bandwidth_Write1080x2400)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Render1080x2400_ReusedBuffer)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

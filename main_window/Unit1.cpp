@@ -39,7 +39,18 @@ constexpr int kClientWidth = 573;
 constexpr int kClientHeight = 515;
 constexpr int kStartZoomPosition = 10;
 
-[[nodiscard]] const DeviceProfile& current_profile() { return profile_for(WorkspaceState.DeviceMode); }
+// The custom target's row, rebuilt whenever the user confirms a size or turns it.
+DeviceProfile CustomProfile = device_profiles::custom_profile(1080, 2400);
+
+[[nodiscard]] const DeviceProfile& current_profile() {
+    if (WorkspaceState.DeviceMode == device_profiles::kCustomDeviceMode) return CustomProfile;
+    return profile_for(WorkspaceState.DeviceMode);
+}
+
+[[nodiscard]] const device_profiles::DeviceLayout& current_layout() {
+    if (WorkspaceState.DeviceMode == device_profiles::kCustomDeviceMode) return CustomProfile.PortraitLayout;
+    return device_profiles::layout_for(WorkspaceState.DeviceMode, WorkspaceState.Portrait);
+}
 
 // The device bitmap an arrangement shows (an empty one once the skins have been released).
 [[nodiscard]] const graphics::Bitmap& skin(device_profiles::Skin which) {
@@ -49,6 +60,7 @@ constexpr int kStartZoomPosition = 10;
         case device_profiles::Skin::T5: bitmap = SkinT5.get(); break;
         case device_profiles::Skin::T5Rotated: bitmap = SkinT5Rotated.get(); break;
         case device_profiles::Skin::Treo650: bitmap = SkinTreo650.get(); break;
+        case device_profiles::Skin::Generic: break;  // painted for each arrangement
     }
     return bitmap != nullptr ? *bitmap : none;
 }
@@ -129,6 +141,7 @@ void TForm1::connect_handlers() {
     on(ui.N320x3201, &TForm1::N320x3201Click);
     on(ui.N3202401, &TForm1::N3202401Click);
     on(ui.SmoothScaling1, &TForm1::SmoothScaling1Click);
+    on(ui.CustomSize1, &TForm1::CustomSize1Click);
     on(ui.About1, &TForm1::About1Click);
     connect(ui.BitBtn1, &QPushButton::clicked, this, [this] { run_guarded(&TForm1::BitBtn1Click); });
     connect(
@@ -273,11 +286,11 @@ int TForm1::ZoomOut_Max() const {
 // steps, or at the maximum where that is lower, and the crop is that many steps.
 void TForm1::set_zoom_max(int max) {
     ui.ScrollBar1->SetMax(max);
-    ui.ScrollBar1->SetPosition(std::min(kStartZoomPosition, max));
+    ui.ScrollBar1->SetPosition(device_profiles::restart_steps(max));
     if (!WorkspaceState.PictureLoaded) return;
     const int steps = ui.ScrollBar1->Position();
-    const int width = steps * current_profile().ZoomStepWidth;
-    const int height = steps * current_profile().ZoomStepHeight;
+    const int width = device_profiles::crop_width_at(current_profile(), steps);
+    const int height = device_profiles::crop_height_at(current_profile(), steps);
     if (width != WorkspaceState.CropWidth || height != WorkspaceState.CropHeight) {
         WorkspaceState.CropWidth = width;
         WorkspaceState.CropHeight = height;
@@ -301,8 +314,8 @@ void TForm1::Crop1Click() {
 void TForm1::ScrollBar1Change() {
     if (!WorkspaceState.PictureLoaded) return;
     const int position = ui.ScrollBar1->Position();
-    const int width = position * current_profile().ZoomStepWidth;
-    const int height = position * current_profile().ZoomStepHeight;
+    const int width = device_profiles::crop_width_at(current_profile(), position);
+    const int height = device_profiles::crop_height_at(current_profile(), position);
     if (height > WorkspaceState.PictureHeight || width > WorkspaceState.PictureWidth) return;
     WorkspaceState.CropHeight = height;
     WorkspaceState.CropWidth = width;
@@ -326,14 +339,20 @@ void TForm1::Shape1MouseDown(Qt::MouseButton, int X, int Y) {
 void TForm1::Shape1MouseUp(Qt::MouseButton, int, int) {
     const bool was_dragging = WorkspaceState.MouseIsDown;
     WorkspaceState.MouseIsDown = false;
-    // The drag rendered by nearest pixel to stay fluid; what stays (and is saved) is smooth.
-    if (was_dragging && WorkspaceState.FrameShown && ui.SmoothScaling1->isChecked()) Image_Crop_And_Paste();
+    // The drag rendered what keeps it fluid (nearest pixel; the preview's size for a custom
+    // target): what stays, and is saved, is the full render.
+    const bool smooth_due = was_dragging && WorkspaceState.FrameShown && ui.SmoothScaling1->isChecked();
+    if (full_render_due_ || smooth_due) Image_Crop_And_Paste();
 }
 
 void TForm1::Shape1MouseMove(int X, int Y) {
     if (!WorkspaceState.MouseIsDown) return;
     Set_Rect_Frame_Position(X, Y);
-    Image_Crop_And_Paste();
+    if (WorkspaceState.DeviceMode == device_profiles::kCustomDeviceMode) {
+        render_drag_preview();
+    } else {
+        Image_Crop_And_Paste();
+    }
     const QPoint corner = crop_corner();
     Update_Status_Bar_Info(corner.x(), corner.y());
 }
@@ -365,12 +384,21 @@ QPoint TForm1::crop_corner() const {
 
 // ---- Rendering the wallpaper -----------------------------------------------------------------
 
+// The wallpaper is rendered into the preview's own buffer, kept between renders, so a drag
+// move allocates nothing.
 void TForm1::Image_Crop_And_Paste() {
     const DeviceProfile& profile = current_profile();
     const QPoint corner = crop_corner();
     const graphics::SourceRect crop{corner.x(), corner.y(), WorkspaceState.CropWidth, WorkspaceState.CropHeight};
-    const auto render = renders_smooth() ? graphics::render_crop_smooth : graphics::render_crop;
-    ui.Image2->set_picture(render(ui.Image3->picture(), crop, profile.OutputWidth, profile.OutputHeight));
+    graphics::Bitmap& wallpaper = ui.Image2->picture_buffer();
+    if (full_render_due_) std::swap(wallpaper, drag_wallpaper_);  // the full-size buffer back
+    full_render_due_ = false;
+    if (renders_smooth()) {
+        wallpaper = graphics::render_crop_smooth(ui.Image3->picture(), crop, profile.OutputWidth, profile.OutputHeight);
+    } else {
+        graphics::render_crop_into(wallpaper, ui.Image3->picture(), crop, profile.OutputWidth, profile.OutputHeight);
+    }
+    ui.Image2->picture_changed();
 }
 
 // Smooth scaling, when chosen, everywhere but during a drag, where every move renders.
@@ -379,6 +407,20 @@ bool TForm1::renders_smooth() const { return ui.SmoothScaling1->isChecked() && !
 // The menu item has already changed its check mark; the wallpaper follows it at once.
 void TForm1::SmoothScaling1Click() {
     if (WorkspaceState.PictureLoaded) Image_Crop_And_Paste();
+}
+
+// A drag over a custom target, which may be many times the preview's size, shows the crop
+// rendered straight at the preview's size; the full render follows on the release, and
+// before any save. The full-size buffer waits aside meanwhile.
+void TForm1::render_drag_preview() {
+    const QPoint corner = crop_corner();
+    graphics::Bitmap& wallpaper = ui.Image2->picture_buffer();
+    if (!full_render_due_) std::swap(wallpaper, drag_wallpaper_);
+    full_render_due_ = true;
+    graphics::render_crop_into(wallpaper, ui.Image3->picture(),
+                               {corner.x(), corner.y(), WorkspaceState.CropWidth, WorkspaceState.CropHeight},
+                               ui.Image2->width(), ui.Image2->height());
+    ui.Image2->picture_changed();
 }
 
 // ---- Saving ----------------------------------------------------------------------------------
@@ -404,6 +446,7 @@ void TForm1::Save1Click() {
     if (filter_index != 1 && filter_index != 2 && filter_index != 3) return;
 
     SavePictureDialog1.FileName = CheckExtnedFileName(SavePictureDialog1.FileName, filter_index);
+    if (full_render_due_) Image_Crop_And_Paste();
     const graphics::Bitmap& wallpaper = ui.Image2->picture();
     const std::vector<std::uint8_t> bytes =
         filter_index == 3 ? graphics::encode_bmp(wallpaper) : graphics::encode_jpeg(wallpaper, 90);
@@ -419,6 +462,10 @@ void TForm1::N320x3201Click() { select_device(1); }
 void TForm1::N3202401Click() { select_device(2); }
 
 void TForm1::BitBtn1Click() {
+    if (WorkspaceState.DeviceMode == device_profiles::kCustomDeviceMode) {
+        select_custom(CustomProfile.OutputHeight, CustomProfile.OutputWidth);
+        return;
+    }
     if (WorkspaceState.DeviceMode != 0) return;
     WorkspaceState.Portrait = !WorkspaceState.Portrait;
     apply_arrangement();
@@ -433,15 +480,45 @@ void TForm1::select_device(std::uint8_t device_mode) {
     restart_crop();
 }
 
+// "Custom Size...": the size typed becomes a fourth target, set up as a device command does.
+void TForm1::CustomSize1Click() {
+    const bool confirmed = CustomSizeDialog1.Execute();
+    take_keyboard();
+    if (!confirmed) return;
+    const BusyCursor busy;
+    select_custom(CustomSizeDialog1.Width, CustomSizeDialog1.Height);
+}
+
+// Puts a custom target of width x height in force. A wallpaper that cannot be allocated
+// fails before anything changes, so the previous target stays.
+void TForm1::select_custom(int width, int height) {
+    if (static_cast<std::int64_t>(width) * height > WallpaperPixelLimit) {
+        throw graphics::Error(graphics::messages::kOutOfResources);
+    }
+    { const graphics::Bitmap room(width, height, 32, graphics::Bitmap::Fill::None); }
+    CustomProfile = device_profiles::custom_profile(width, height);
+    WorkspaceState.DeviceMode = device_profiles::kCustomDeviceMode;
+    WorkspaceState.Portrait = true;
+    apply_arrangement();
+    ui.BitBtn1->setEnabled(CustomProfile.Rotatable);
+    restart_crop();
+}
+
 void TForm1::apply_arrangement() {
-    const device_profiles::DeviceLayout& layout =
-        device_profiles::layout_for(WorkspaceState.DeviceMode, WorkspaceState.Portrait);
+    const device_profiles::DeviceLayout& layout = current_layout();
     set_outer_size(layout.WindowWidth, layout.WindowHeight);
     ui.Panel2->move(layout.Panel2Left, ui.Panel2->y());
     ui.Panel1->resize(layout.DeviceViewWidth, layout.DeviceViewHeight);
     ui.Image2->setGeometry(layout.PreviewLeft, layout.PreviewTop, layout.PreviewWidth, layout.PreviewHeight);
     ui.Image2->setStretch(true);
-    ui.Image1->set_picture(skin(layout.DeviceSkin));
+    if (layout.DeviceSkin == device_profiles::Skin::Generic) {
+        const QRect screen(layout.PreviewLeft, layout.PreviewTop, layout.PreviewWidth, layout.PreviewHeight);
+        ui.Image1->set_picture(builtin_pictures::generic_device(layout.DevicePictureWidth, layout.DevicePictureHeight,
+                                                                screen, device_profiles::kGenericBezelWidth,
+                                                                ui.Panel1->palette().window().color().rgb()));
+    } else {
+        ui.Image1->set_picture(skin(layout.DeviceSkin));
+    }
     ui.Image1->resize(layout.DevicePictureWidth, layout.DevicePictureHeight);
     ui.Image4->setVisible(layout.PortraitBezelVisible);
     ui.Image5->setVisible(layout.LandscapeBezelVisible);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "main_window/custom_size_dialog.h"
 #include "platform/forms/picture_dialog.h"
 #include "platform/graphics/bitmap.h"
 #include "ui_Unit1.h"
@@ -17,7 +18,7 @@ struct TWorkspaceState {
     bool PictureLoaded = false;  // a picture has been opened (never cleared again)
     std::int32_t DownX = 0;      // pointer inside the frame at the last press
     std::int32_t DownY = 0;
-    std::uint8_t DeviceMode = 0;  // 0 T5/TX, 1 Treo 650 PDA Mode, 2 Treo 650 Phone Mode
+    std::uint8_t DeviceMode = 0;  // 0 T5/TX, 1 Treo 650 PDA Mode, 2 Treo 650 Phone Mode, 3 custom
     std::int32_t CropHeight = 0;  // crop size in picture pixels
     std::int32_t CropWidth = 0;
     std::int32_t PictureHeight = 0;
@@ -42,6 +43,11 @@ public:
     Ui::TForm1 ui;
     forms::PictureDialog OpenPictureDialog1{forms::PictureDialog::Kind::Open, this};
     forms::PictureDialog SavePictureDialog1{forms::PictureDialog::Kind::Save, this};
+    CustomSizeDialog CustomSizeDialog1{this};
+
+    // A custom target whose wallpaper has more pixels than this is refused as out of
+    // resources (tests lower it to stand for a failing allocation).
+    static inline std::int64_t WallpaperPixelLimit = graphics::kMaxPixels;
 
     // Handlers, as the controls and menu items call them.
     void Open1Click();
@@ -59,6 +65,7 @@ public:
     void N320x3201Click();
     void N3202401Click();
     void SmoothScaling1Click();
+    void CustomSize1Click();
     void Exit1Click();
 
     // Helpers of the handlers.
@@ -95,6 +102,8 @@ protected:
 private:
     void open_picture(const QString& file_name, int filter_index);
     void select_device(std::uint8_t device_mode);
+    void select_custom(int width, int height);
+    void render_drag_preview();
     void apply_arrangement();
     void restart_crop();
     void set_zoom_max(int max);
@@ -104,6 +113,11 @@ private:
     void connect_handlers();
     void run_guarded(void (TForm1::*handler)());
     void take_keyboard();
+
+    // The wallpaper preview holds a reduced render of a drag: the full one is still due.
+    bool full_render_due_ = false;
+    // During such a drag, the full-size wallpaper buffer; otherwise the drag's reduced one.
+    graphics::Bitmap drag_wallpaper_;
 };
 
 extern TForm1* Form1;

@@ -1,6 +1,7 @@
 #include "main_window/builtin_pictures.h"
 
 #include <QFile>
+#include <QPainter>
 #include <span>
 
 #include "platform/forms/image_control.h"
@@ -36,6 +37,21 @@ graphics::Bitmap bezel_landscape() { return bmp("bezel_landscape.bmp"); }
 graphics::Bitmap rotate_glyph() { return bmp("rotate.bmp"); }
 graphics::Bitmap program_icon() { return bmp("zarvo_icon.bmp"); }
 graphics::Bitmap about_picture() { return jpeg("about.jpg"); }
+
+graphics::Bitmap generic_device(int width, int height, const QRect& screen, int bezel, QRgb background) {
+    graphics::Bitmap device(width, height, 32, graphics::Bitmap::Fill::None);
+    QImage canvas(device.row(0), width, height, static_cast<qsizetype>(device.stride()), QImage::Format_RGB32);
+    canvas.fill(background);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(34, 36, 40));
+    const QRectF body = QRectF(screen).adjusted(-bezel, -bezel, bezel, bezel);
+    painter.drawRoundedRect(body, bezel * 1.5, bezel * 1.5);
+    painter.setBrush(QColor(10, 10, 12));  // the screen's edge, under the wallpaper preview
+    painter.drawRect(QRectF(screen).adjusted(-2, -2, 2, 2));
+    return device;
+}
 
 QImage window_icon() {
     // A 16-colour bitmap has no alpha: one palette colour the drawing never uses stands for it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 
 #include "platform/graphics/bitmap.h"
 
@@ -13,6 +14,10 @@ namespace builtin_pictures {
 [[nodiscard]] graphics::Bitmap rotate_glyph();     // BMP 29 x 21
 [[nodiscard]] graphics::Bitmap program_icon();     // BMP 32 x 32, 16 colours
 [[nodiscard]] graphics::Bitmap about_picture();    // JPEG 336 x 225
+
+// The generic device drawn around a custom target's screen: a dark rounded body, no marks,
+// `bezel` pixels wide around `screen` (device-view pixels), on `background`.
+[[nodiscard]] graphics::Bitmap generic_device(int width, int height, const QRect& screen, int bezel, QRgb background);
 
 // The program icon for the windows' caption bars: its magenta background is transparent.
 [[nodiscard]] QImage window_icon();

@@ -22,7 +22,6 @@ void ImageControl::setStretch(bool stretch) {
 void ImageControl::invalidate() {
     display_valid_ = false;
     display_image_ = QImage();
-    display_ = graphics::Bitmap();
     update();
 }
 
@@ -38,7 +37,7 @@ const QImage& ImageControl::painted_image() {
             const int w = stretch_ ? width() : picture_.width();
             const int h = stretch_ ? height() : picture_.height();
             if (w > 0 && h > 0) {
-                display_ = graphics::stretch_to_display(picture_, w, h);
+                graphics::render_crop_into(display_, picture_, {0, 0, picture_.width(), picture_.height()}, w, h);
                 display_image_ =
                     QImage(display_.row(0), w, h, static_cast<qsizetype>(display_.stride()), QImage::Format_RGB32);
             }

@@ -19,6 +19,10 @@ public:
     void set_picture(graphics::Bitmap picture);
     [[nodiscard]] const graphics::Bitmap& picture() const { return picture_; }
 
+    // The picture to write in place (render into it, swap it); call picture_changed() after.
+    [[nodiscard]] graphics::Bitmap& picture_buffer() { return picture_; }
+    void picture_changed() { invalidate(); }
+
     void setStretch(bool stretch);
     [[nodiscard]] bool stretch() const { return stretch_; }
 
@@ -34,7 +38,7 @@ private:
 
     graphics::Bitmap picture_;
     bool stretch_ = false;
-    graphics::Bitmap display_;  // the picture in the display format at the size painted
+    graphics::Bitmap display_;  // the picture in the display format at the size painted, kept between changes
     QImage display_image_;      // wraps display_'s pixels
     bool display_valid_ = false;
 };

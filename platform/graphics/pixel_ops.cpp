@@ -177,8 +177,25 @@ void reduce_columns(std::uint32_t* line, const std::uint32_t* columns, const std
 }  // namespace
 
 Bitmap render_crop(const Bitmap& picture, SourceRect source, int out_width, int out_height) {
-    Bitmap out(out_width, out_height, 32, Bitmap::Fill::White);
-    if (out.empty() || picture.empty()) return out;
+    Bitmap out;
+    render_crop_into(out, picture, source, out_width, out_height);
+    return out;
+}
+
+void render_crop_into(Bitmap& out, const Bitmap& picture, SourceRect source, int out_width, int out_height) {
+    if (out.width() != out_width || out.height() != out_height || out.bits_per_pixel() != 32 ||
+        out.masks() != kMasks888 || out.empty()) {
+        // Made before the old one goes, so a failed allocation leaves `out` as it was.
+        out = Bitmap(out_width, out_height, 32, Bitmap::Fill::None);
+    }
+    if (out.empty()) return;
+    if (picture.empty()) {
+        for (int y = 0; y < out.height(); ++y) {
+            auto* line = reinterpret_cast<std::uint32_t*>(out.row(y));
+            std::fill(line, line + out.width(), kWhite);
+        }
+        return;
+    }
 
     const std::vector<int> columns = sample_table(out_width, source.left, source.width, picture.width());
     const std::vector<int> rows = sample_table(out_height, source.top, source.height, picture.height());
@@ -233,9 +250,13 @@ Bitmap render_crop(const Bitmap& picture, SourceRect source, int out_width, int 
             }
             break;
         }
-        default: break;
+        default:
+            for (int y = 0; y < out.height(); ++y) {
+                auto* line = reinterpret_cast<std::uint32_t*>(out.row(y));
+                std::fill(line, line + out.width(), kWhite);
+            }
+            break;
     }
-    return out;
 }
 
 Bitmap render_crop_smooth(const Bitmap& picture, SourceRect source, int out_width, int out_height) {

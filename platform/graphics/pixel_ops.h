@@ -27,6 +27,11 @@ struct SourceRect {
 // nearest pixel, as does a crop too tall for exact 32-bit column sums (over 16 million rows).
 [[nodiscard]] Bitmap render_crop_smooth(const Bitmap& picture, SourceRect source, int out_width, int out_height);
 
+// render_crop into `out`, which is kept when it already is a display-format bitmap of
+// out_width x out_height: a render on every drag move then allocates nothing, and every pixel
+// is written once (white only where the crop has no picture).
+void render_crop_into(Bitmap& out, const Bitmap& picture, SourceRect source, int out_width, int out_height);
+
 // The whole picture reduced or enlarged to width x height by the same nearest-pixel rule.
 [[nodiscard]] inline Bitmap stretch_to_display(const Bitmap& picture, int width, int height) {
     return render_crop(picture, {0, 0, picture.width(), picture.height()}, width, height);

@@ -121,3 +121,32 @@ TEST(RenderCrop, Masked32BitPicture) {
     const Bitmap out = graphics::render_crop(picture, {0, 0, 1, 1}, 1, 1);
     EXPECT_EQ(out.pixel(0, 0), (Rgb{255, 128, 0}));
 }
+
+// Rendering into a kept buffer: same pixels as a fresh render, no new allocation at the same
+// size, every pixel rewritten (nothing of the last render stays), a new size gets its own buffer.
+TEST(RenderCropInto, ReusesTheBufferAndRewritesEveryPixel) {
+    graphics::Bitmap picture(50, 40, 24);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 50; ++x) {
+            std::uint8_t* p = picture.row(y) + 3 * x;
+            p[0] = static_cast<std::uint8_t>(x * 5);
+            p[1] = static_cast<std::uint8_t>(y * 6);
+            p[2] = static_cast<std::uint8_t>(x + y);
+        }
+    }
+    const graphics::SourceRect crops[] = {{0, 0, 50, 40}, {30, 20, 40, 30}, {-10, -5, 20, 20}, {0, 0, 0, 0}};
+    graphics::Bitmap out;
+    graphics::render_crop_into(out, picture, crops[0], 64, 48);
+    const std::uint8_t* buffer = out.row(0);
+    for (const graphics::SourceRect& crop : crops) {
+        graphics::render_crop_into(out, picture, crop, 64, 48);
+        EXPECT_EQ(out.row(0), buffer);
+        const graphics::Bitmap fresh = graphics::render_crop(picture, crop, 64, 48);
+        for (int y = 0; y < 48; ++y) ASSERT_EQ(std::memcmp(out.row(y), fresh.row(y), 64 * 4), 0) << y;
+    }
+    graphics::render_crop_into(out, graphics::Bitmap(), crops[0], 64, 48);  // no picture: all white
+    EXPECT_EQ(out.pixel(10, 10), (graphics::Rgb{255, 255, 255}));
+    graphics::render_crop_into(out, picture, crops[0], 30, 20);
+    EXPECT_EQ(out.width(), 30);
+    EXPECT_EQ(out.height(), 20);
+}
