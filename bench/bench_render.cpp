@@ -121,8 +121,7 @@ void BM_Bandwidth_Write1080x2400(benchmark::State& state) { write_bytes(state, 1
 // Far beyond the caches: main memory's write bandwidth (bytes_per_second).
 void BM_Bandwidth_Write64MB(benchmark::State& state) { write_bytes(state, 4096, 4096); }
 
-// The largest crop of the 24 MP photo for each target (its zoom maximum).
-constexpr graphics::SourceRect kLargestT5Crop{0, 0, 3984, 3984};     // 83 steps of 48
+// The largest crop of the 24 MP photo for a 1080 x 2400 target (its zoom maximum).
 constexpr graphics::SourceRect kLargestPhoneCrop{0, 0, 1728, 3840};  // 16 steps of 1080 x 2400
 
 void BM_Render480_FreshBuffer(benchmark::State& state) {
