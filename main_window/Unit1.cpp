@@ -98,7 +98,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     forms::assign_access_keys(ui.MainMenu1);
 
     OpenPictureDialog1.Filter = graphics::kPictureFilter;
-    SavePictureDialog1.Filter = graphics::kPictureFilter;
+    SavePictureDialog1.Filter = graphics::kSavePictureFilter;
 
     connect_handlers();
 

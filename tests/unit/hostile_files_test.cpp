@@ -19,12 +19,15 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <zlib.h>
 
 #include "libjpeg_encoder.h"
 
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/errors.h"
 #include "platform/graphics/jpeg_reader.h"
+#include "platform/graphics/png_reader.h"
+#include "platform/graphics/webp_reader.h"
 
 using namespace graphics;
 using Bytes = std::vector<std::uint8_t>;
@@ -201,9 +204,95 @@ Bytes twenty_kb(bool progressive) {
     return jpeg({.width = 260, .height = 200, .progressive = progressive, .quality = 80});
 }
 
+// ---- PNG ----------------------------------------------------------------------------------
+
+void put32be(Bytes& b, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(std::uint8_t(v >> shift));
+}
+
+// One chunk; `length` overrides the stored length (the data written stays `data`).
+void chunk(Bytes& png, const char* type, const Bytes& data, std::int64_t length = -1) {
+    put32be(png, length < 0 ? std::uint32_t(data.size()) : std::uint32_t(length));
+    const std::size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    put32be(png, std::uint32_t(crc32(0, png.data() + start, uInt(png.size() - start))));
+}
+
+// Signature and IHDR (8-bit greyscale unless told).
+Bytes png_start(std::uint32_t width, std::uint32_t height, std::uint8_t colour_type = 0) {
+    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes ihdr;
+    put32be(ihdr, width);
+    put32be(ihdr, height);
+    ihdr.insert(ihdr.end(), {8, colour_type, 0, 0, 0});
+    chunk(png, "IHDR", ihdr);
+    return png;
+}
+
+Bytes deflate(const Bytes& raw) {
+    uLongf size = compressBound(uLong(raw.size()));
+    Bytes out(size);
+    if (compress2(out.data(), &size, raw.data(), uLong(raw.size()), 9) != Z_OK) std::abort();
+    out.resize(size);
+    return out;
+}
+
+// A small picture whose IDAT inflates to far more than its rows: the decoder takes what the
+// rows need and stops.
+Bytes png_zlib_bomb() {
+    Bytes png = png_start(64, 64);
+    chunk(png, "IDAT", deflate(Bytes(64 * 1024 * 1024, 0)));
+    chunk(png, "IEND", {});
+    return png;
+}
+
+// A whole small PNG, for cutting and damaging.
+Bytes small_png() {
+    Bytes png = png_start(50, 40, 2);
+    Bytes raw;
+    for (int y = 0; y < 40; ++y) {
+        raw.push_back(0);  // no filter
+        for (int x = 0; x < 150; ++x) raw.push_back(std::uint8_t(x * y));
+    }
+    chunk(png, "IDAT", deflate(raw));
+    chunk(png, "IEND", {});
+    return png;
+}
+
+// ---- WebP ---------------------------------------------------------------------------------
+
+void put24(Bytes& b, std::uint32_t v) {
+    put16(b, v & 0xFFFF);
+    b.push_back(std::uint8_t(v >> 16));
+}
+
+// RIFF container holding a VP8X header for a `width` x `height` canvas and then `rest`.
+Bytes webp_vp8x(std::uint32_t width, std::uint32_t height, std::uint8_t flags, const Bytes& rest) {
+    Bytes body{'W', 'E', 'B', 'P', 'V', 'P', '8', 'X'};
+    put32(body, 10);
+    body.insert(body.end(), {flags, 0, 0, 0});
+    put24(body, width - 1);
+    put24(body, height - 1);
+    body.insert(body.end(), rest.begin(), rest.end());
+    Bytes file{'R', 'I', 'F', 'F'};
+    put32(file, std::uint32_t(body.size()));
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}
+
+// A 1 x 1 lossless bitstream chunk, enough for the header to be complete.
+Bytes vp8l_chunk() {
+    Bytes chunk{'V', 'P', '8', 'L'};
+    const Bytes data{0x2F, 0, 0, 0, 0, 0x07, 0, 0, 0, 0};  // signature, 1 x 1, then a bare bitstream
+    put32(chunk, std::uint32_t(data.size()));
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    return chunk;
+}
+
 // ---- The table ----------------------------------------------------------------------------
 
-enum class Reader { Bmp, Jpeg };
+enum class Reader { Bmp, Jpeg, Png, Webp };
 
 struct HostileCase {
     std::string name;
@@ -229,6 +318,8 @@ std::vector<HostileCase> hostile_cases() {
     const std::string invalid = messages::kInvalidBitmap, resources = messages::kOutOfResources;
     const auto bmp_ = Reader::Bmp;
     const auto jpg = Reader::Jpeg;
+    const auto png = Reader::Png;
+    const auto webp = Reader::Webp;
     std::vector<HostileCase> cases = {
         refused(
             "BmpHeightNear2To31", bmp_, [] { return bmp({.height = 0x7FFFFFFF}, Bytes(24)); }, resources),
@@ -300,6 +391,63 @@ std::vector<HostileCase> hostile_cases() {
         decodes("JpegGarbageAfterTheHeader", jpg, garbage_after_header, 120, 90),
         refused(
             "JpegOnlyGarbage", jpg, [] { return Bytes(300, 0xA5); }, "JPEG error #52"),
+
+        refused(
+            "Png100000Square", png,
+            [] {
+                Bytes file = png_start(100000, 100000);
+                chunk(file, "IDAT", deflate(Bytes(100001, 0)));
+                chunk(file, "IEND", {});
+                return file;
+            },
+            resources),
+        decodes("PngZlibBombInIdat", png, png_zlib_bomb, 64, 64),
+        refused(
+            "PngIdatLengthPastTheEnd", png,
+            [] {
+                Bytes file = png_start(50, 40);
+                chunk(file, "IDAT", deflate(Bytes(41 * 40, 0)), 0x7FFFFF00);
+                return file;
+            },
+            "PNG error: unexpected end of file"),
+        refused(
+            "PngChunkLengthOver2To31", png,
+            [] {
+                Bytes file = png_start(50, 40);
+                chunk(file, "IDAT", {}, 0x80000000u);
+                return file;
+            },
+            "PNG error: PNG unsigned integer out of range"),
+        refused(
+            "PngTruncated", png,
+            [] {
+                Bytes file = small_png();
+                file.resize(file.size() / 2);
+                return file;
+            },
+            "PNG error: unexpected end of file"),
+        refused(
+            "PngIhdrCrcError", png,
+            [] {
+                Bytes file = small_png();
+                file[20] ^= 1;  // inside IHDR's data
+                return file;
+            },
+            "PNG error: IHDR: CRC error"),
+        refused(
+            "PngNotAPng", png, [] { return Bytes(300, 0xA5); }, "PNG error: Not a PNG file"),
+
+        // A still picture's bitstream holds at most 16384 x 16384, so a bigger canvas never
+        // matches it: libwebp refuses it before anything is allocated.
+        refused(
+            "WebpVp8xCanvasPastTheLimit", webp, [] { return webp_vp8x(20000, 20000, 0, vp8l_chunk()); },
+            "WebP error: bitstream error"),
+        refused(
+            "WebpAnimationCanvasPastTheLimit", webp, [] { return webp_vp8x(20000, 20000, 0x02, {}); }, resources),
+        refused(
+            "WebpVp8xOnly", webp, [] { return webp_vp8x(100, 100, 0, {}); }, "WebP error: not enough data"),
+        refused(
+            "WebpNotAWebp", webp, [] { return Bytes(300, 0xA5); }, "WebP error: bitstream error"),
     };
     // These two do the work a picture at the limit allows (about 4 s on an idle machine, 11 s on
     // a busy one), so they get a looser bound; without the scan limit the second took over half a minute.
@@ -343,7 +491,12 @@ TEST_P(HostileFile, GivesAClearMessageOrFillerQuickly) {
     Bitmap bitmap;
     const auto start = std::chrono::steady_clock::now();
     try {
-        bitmap = c.reader == Reader::Bmp ? decode_bmp(file) : decode_jpeg(file);
+        switch (c.reader) {
+            case Reader::Bmp: bitmap = decode_bmp(file); break;
+            case Reader::Jpeg: bitmap = decode_jpeg(file); break;
+            case Reader::Png: bitmap = decode_png(file); break;
+            case Reader::Webp: bitmap = decode_webp(file); break;
+        }
     } catch (const Error& e) {
         message = e.what();
     }
