@@ -56,7 +56,9 @@ def convert(source, target, *options):
     """`target` may start with ImageMagick's format prefix ("PNG24:name.png")."""
     prefix, _, name = target.rpartition(":")
     path = os.path.join(OUT, name)
-    subprocess.run(["convert", source, *options, f"{prefix}:{path}" if prefix else path], check=True)
+    # no timestamps in the files: running the script again rewrites the same bytes
+    stamps = ["-define", "png:exclude-chunks=date,time"] if name.endswith(".png") else []
+    subprocess.run(["convert", source, *options, *stamps, f"{prefix}:{path}" if prefix else path], check=True)
 
 
 def main():
@@ -95,6 +97,17 @@ def main():
         cwebp("rgba8.png", "rgba8_lossless.webp", "-lossless", "-exact")
         cwebp("grey8.png", "grey8_lossy.webp", "-q", "95")
         cwebp("rgb8.png", "rgb8_lossy.webp", "-q", "100", "-sharp_yuv")
+        png = lambda name: os.path.join(OUT, name)
+        convert(png("rgb8.png"), "rgb8_strips.tif", "-compress", "None", "-define", "tiff:rows-per-strip=5")
+        convert(png("rgb8.png"), "rgb8_lzw.tif", "-compress", "LZW")
+        convert(png("rgb8.png"), "rgb8_tiles.tif", "-compress", "LZW", "-define", "tiff:tile-geometry=16x16")
+        convert(png("rgb16.png"), "rgb16.tif", "-depth", "16", "-compress", "Zip")
+        convert(png("rgba8.png"), "rgba8.tif", "-compress", "LZW")
+        convert(png("grey8.png"), "grey8.tiff", "-compress", "LZW")
+        # two pages: the reader shows the first
+        subprocess.run(["convert", png("rgb8.png"), png("palette.png"), os.path.join(OUT, "two_pages.tif")],
+                       check=True)
+
         # two frames: the reader shows the first
         subprocess.run(["img2webp", "-lossless", os.path.join(OUT, "rgb8.png"),
                         os.path.join(OUT, "palette.png"), "-o", os.path.join(OUT, "animated.webp")],

@@ -7,6 +7,7 @@
 #include "platform/graphics/errors.h"
 #include "platform/graphics/jpeg_reader.h"
 #include "platform/graphics/png_reader.h"
+#include "platform/graphics/tiff_reader.h"
 #include "platform/graphics/webp_reader.h"
 
 namespace graphics {
@@ -20,7 +21,7 @@ std::string file_extension(const std::string& path) {
 
 namespace {
 
-enum class Format { Bmp, Jpeg, Png, Webp };
+enum class Format { Bmp, Jpeg, Png, Webp, Tiff };
 
 // The reader a file name's extension asks for, case ignored; throws for any other extension.
 Format format_by_extension(const std::string& path) {
@@ -32,6 +33,7 @@ Format format_by_extension(const std::string& path) {
     if (lower == "jpg" || lower == "jpeg") return Format::Jpeg;
     if (lower == "png") return Format::Png;
     if (lower == "webp") return Format::Webp;
+    if (lower == "tif" || lower == "tiff") return Format::Tiff;
     if (lower == "ico" || lower == "wmf" || lower == "emf") {
         throw Error("Icons and metafiles cannot be used as a wallpaper source (." + ext + ")");
     }
@@ -46,6 +48,7 @@ Bitmap load_picture_by_extension(const std::string& path) {
         case Format::Jpeg: return read_jpeg_file(path);
         case Format::Png: return read_png_file(path);
         case Format::Webp: return read_webp_file(path);
+        case Format::Tiff: return read_tiff_file(path);
     }
     throw Error(messages::unknown_extension(file_extension(path)));
 }
@@ -56,6 +59,7 @@ Thumbnail load_thumbnail_by_extension(const std::string& path, Size box) {
         case Format::Jpeg: return read_jpeg_thumbnail(path, box);
         case Format::Png: return read_png_thumbnail(path, box);
         case Format::Webp: return read_webp_thumbnail(path, box);
+        case Format::Tiff: return read_tiff_thumbnail(path, box);
     }
     throw Error(messages::unknown_extension(file_extension(path)));
 }

@@ -37,6 +37,9 @@ public:
         return next_ < thumbnail_.height();
     }
 
+    // The picture row the next thumbnail row shows; past the picture once all are filled.
+    [[nodiscard]] int next_wanted() const { return next_ < thumbnail_.height() ? picture_row(next_) : picture_.height; }
+
     [[nodiscard]] Bitmap result() && { return std::move(thumbnail_); }
 
 private:

@@ -27,6 +27,7 @@
 #include "platform/graphics/errors.h"
 #include "platform/graphics/jpeg_reader.h"
 #include "platform/graphics/png_reader.h"
+#include "platform/graphics/tiff_reader.h"
 #include "platform/graphics/webp_reader.h"
 
 using namespace graphics;
@@ -290,9 +291,66 @@ Bytes vp8l_chunk() {
     return chunk;
 }
 
+// ---- TIFF ---------------------------------------------------------------------------------
+
+struct TiffEntry {
+    std::uint16_t tag;
+    std::uint32_t count;
+    std::uint32_t value;  // a LONG, or the offset of `count` LONGs
+};
+
+// A little-endian 8-bit greyscale TIFF whose one directory holds `entries` (sorted by tag),
+// each a LONG, followed by `tail`.
+Bytes tiff(const std::vector<TiffEntry>& entries, const Bytes& tail = {}) {
+    Bytes b{'I', 'I', 42, 0};
+    put32(b, 8);
+    put16(b, std::uint16_t(entries.size()));
+    for (const TiffEntry& e : entries) {
+        put16(b, e.tag);
+        put16(b, 4);  // LONG
+        put32(b, e.count);
+        put32(b, e.value);
+    }
+    put32(b, 0);  // no next directory
+    b.insert(b.end(), tail.begin(), tail.end());
+    return b;
+}
+
+constexpr std::uint16_t kWidthTag = 256, kLengthTag = 257, kBitsTag = 258, kCompressionTag = 259, kPhotometricTag = 262,
+                        kStripOffsetsTag = 273, kSamplesTag = 277, kRowsPerStripTag = 278, kStripBytesTag = 279,
+                        kTileWidthTag = 322, kTileLengthTag = 323, kTileOffsetsTag = 324, kTileBytesTag = 325;
+
+Bytes tiff_strip_past_the_end() {
+    return tiff({{kWidthTag, 1, 10},
+                 {kLengthTag, 1, 10},
+                 {kBitsTag, 1, 8},
+                 {kCompressionTag, 1, 1},
+                 {kPhotometricTag, 1, 1},
+                 {kStripOffsetsTag, 1, 1'000'000},
+                 {kSamplesTag, 1, 1},
+                 {kRowsPerStripTag, 1, 10},
+                 {kStripBytesTag, 1, 100}});
+}
+
+// 17000 x 17000 (within the pixel limit) in 16 x 16 tiles: over a million tiles, whose offset
+// and size tables lie past the end of the file.
+Bytes tiff_huge_tile_count() {
+    const std::uint32_t tiles = 1063 * 1063;
+    return tiff({{kWidthTag, 1, 17000},
+                 {kLengthTag, 1, 17000},
+                 {kBitsTag, 1, 8},
+                 {kCompressionTag, 1, 1},
+                 {kPhotometricTag, 1, 1},
+                 {kSamplesTag, 1, 1},
+                 {kTileWidthTag, 1, 16},
+                 {kTileLengthTag, 1, 16},
+                 {kTileOffsetsTag, tiles, 1'000'000},
+                 {kTileBytesTag, tiles, 6'000'000}});
+}
+
 // ---- The table ----------------------------------------------------------------------------
 
-enum class Reader { Bmp, Jpeg, Png, Webp };
+enum class Reader { Bmp, Jpeg, Png, Webp, Tiff };
 
 struct HostileCase {
     std::string name;
@@ -320,6 +378,7 @@ std::vector<HostileCase> hostile_cases() {
     const auto jpg = Reader::Jpeg;
     const auto png = Reader::Png;
     const auto webp = Reader::Webp;
+    const auto tif = Reader::Tiff;
     std::vector<HostileCase> cases = {
         refused(
             "BmpHeightNear2To31", bmp_, [] { return bmp({.height = 0x7FFFFFFF}, Bytes(24)); }, resources),
@@ -448,6 +507,26 @@ std::vector<HostileCase> hostile_cases() {
             "WebpVp8xOnly", webp, [] { return webp_vp8x(100, 100, 0, {}); }, "WebP error: not enough data"),
         refused(
             "WebpNotAWebp", webp, [] { return Bytes(300, 0xA5); }, "WebP error: bitstream error"),
+
+        refused("TiffStripOffsetsPastTheEnd", tif, tiff_strip_past_the_end,
+                "TIFF error: TIFFFillStrip: Read error at scanline 4294967295; got 0 bytes, expected 100"),
+        refused("TiffHugeTileCount", tif, tiff_huge_tile_count,
+                "TIFF error: TIFFFetchStripThing: IO error during reading of \"TileOffsets\""),
+        refused(
+            "Tiff100000Square", tif,
+            [] {
+                return tiff({{kWidthTag, 1, 100000},
+                             {kLengthTag, 1, 100000},
+                             {kBitsTag, 1, 8},
+                             {kPhotometricTag, 1, 1},
+                             {kStripOffsetsTag, 1, 8},
+                             {kRowsPerStripTag, 1, 100000},
+                             {kStripBytesTag, 1, 100}});
+            },
+            resources),
+        refused(
+            "TiffNotATiff", tif, [] { return Bytes(300, 0xA5); },
+            "TIFF error: Not a TIFF or MDI file, bad magic number 42405 (0xa5a5)"),
     };
     // These two do the work a picture at the limit allows (about 4 s on an idle machine, 11 s on
     // a busy one), so they get a looser bound; without the scan limit the second took over half a minute.
@@ -496,6 +575,7 @@ TEST_P(HostileFile, GivesAClearMessageOrFillerQuickly) {
             case Reader::Jpeg: bitmap = decode_jpeg(file); break;
             case Reader::Png: bitmap = decode_png(file); break;
             case Reader::Webp: bitmap = decode_webp(file); break;
+            case Reader::Tiff: bitmap = decode_tiff(file); break;
         }
     } catch (const Error& e) {
         message = e.what();

@@ -134,6 +134,16 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"lossy_colour", "rgb8_lossy.webp", rgb8, kLossyColourTolerance, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+INSTANTIATE_TEST_SUITE_P(
+    Tiff, PictureFormat,
+    testing::Values(FormatCase{"strips", "rgb8_strips.tif", rgb8, 0}, FormatCase{"lzw", "rgb8_lzw.tif", rgb8, 0},
+                    FormatCase{"tiles", "rgb8_tiles.tif", rgb8, 0}, FormatCase{"rgb16", "rgb16.tif", rgb16, 0},
+                    FormatCase{"alpha_over_white", "rgba8.tif",
+                               [](int x, int y) { return over_white(rgb8(x, y), alpha8(x, y)); }, 0},
+                    FormatCase{"grey", "grey8.tiff", [](int x, int y) { return grey(grey8(x, y)); }, 0},
+                    FormatCase{"first_of_two_pages", "two_pages.tif", rgb8, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Reader choice ---------------------------------------------------------------------------
 
 struct ChoiceCase {
