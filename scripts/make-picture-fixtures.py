@@ -108,6 +108,16 @@ def main():
         subprocess.run(["convert", png("rgb8.png"), png("palette.png"), os.path.join(OUT, "two_pages.tif")],
                        check=True)
 
+        def heif_enc(source, target, *options):
+            subprocess.run(["heif-enc", *options, png(source), "-o", os.path.join(OUT, target)], check=True,
+                           stdout=subprocess.DEVNULL)
+
+        lossless = ["-L", "-p", "chroma=444", "--matrix_coefficients=0"]
+        heif_enc("rgb8.png", "rgb8_lossless.heic", *lossless)
+        heif_enc("rgb8.png", "rgb8_lossless.avif", "-A", *lossless)
+        heif_enc("grey8.png", "grey8_lossy.heic", "-q", "90")
+        heif_enc("rgba8.png", "rgba8_lossless.avif", "-A", *lossless)
+
         # two frames: the reader shows the first
         subprocess.run(["img2webp", "-lossless", os.path.join(OUT, "rgb8.png"),
                         os.path.join(OUT, "palette.png"), "-o", os.path.join(OUT, "animated.webp")],

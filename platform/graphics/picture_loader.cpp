@@ -5,6 +5,7 @@
 
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/errors.h"
+#include "platform/graphics/heif_reader.h"
 #include "platform/graphics/jpeg_reader.h"
 #include "platform/graphics/png_reader.h"
 #include "platform/graphics/tiff_reader.h"
@@ -21,7 +22,7 @@ std::string file_extension(const std::string& path) {
 
 namespace {
 
-enum class Format { Bmp, Jpeg, Png, Webp, Tiff };
+enum class Format { Bmp, Jpeg, Png, Webp, Tiff, Heif };
 
 // The reader a file name's extension asks for, case ignored; throws for any other extension.
 Format format_by_extension(const std::string& path) {
@@ -34,6 +35,7 @@ Format format_by_extension(const std::string& path) {
     if (lower == "png") return Format::Png;
     if (lower == "webp") return Format::Webp;
     if (lower == "tif" || lower == "tiff") return Format::Tiff;
+    if (lower == "heic" || lower == "heif" || lower == "avif") return Format::Heif;
     if (lower == "ico" || lower == "wmf" || lower == "emf") {
         throw Error("Icons and metafiles cannot be used as a wallpaper source (." + ext + ")");
     }
@@ -49,6 +51,7 @@ Bitmap load_picture_by_extension(const std::string& path) {
         case Format::Png: return read_png_file(path);
         case Format::Webp: return read_webp_file(path);
         case Format::Tiff: return read_tiff_file(path);
+        case Format::Heif: return read_heif_file(path);
     }
     throw Error(messages::unknown_extension(file_extension(path)));
 }
@@ -60,6 +63,7 @@ Thumbnail load_thumbnail_by_extension(const std::string& path, Size box) {
         case Format::Png: return read_png_thumbnail(path, box);
         case Format::Webp: return read_webp_thumbnail(path, box);
         case Format::Tiff: return read_tiff_thumbnail(path, box);
+        case Format::Heif: return read_heif_thumbnail(path, box);
     }
     throw Error(messages::unknown_extension(file_extension(path)));
 }

@@ -27,8 +27,8 @@ inline constexpr const char* kPictureFilter =
 [[nodiscard]] std::string file_extension(const std::string& path);
 
 // Loads a picture by its file name's extension, case ignored: "bmp" as a Windows bitmap,
-// "jpg"/"jpeg" as JPEG, "png" as PNG, "webp" as WebP, "tif"/"tiff" as TIFF. Icons and metafiles are refused; any other
-// extension gives "Unknown picture file extension (.ext)".
+// "jpg"/"jpeg" as JPEG, "png" as PNG, "webp" as WebP, "tif"/"tiff" as TIFF, "heic"/"heif"/"avif" as HEIF. Icons and
+// metafiles are refused; any other extension gives "Unknown picture file extension (.ext)".
 [[nodiscard]] Bitmap load_picture_by_extension(const std::string& path);
 
 // The same choice of reader for a preview: the size from the header and a reduced copy for a

@@ -25,6 +25,7 @@
 
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/errors.h"
+#include "platform/graphics/heif_reader.h"
 #include "platform/graphics/jpeg_reader.h"
 #include "platform/graphics/png_reader.h"
 #include "platform/graphics/tiff_reader.h"
@@ -348,9 +349,27 @@ Bytes tiff_huge_tile_count() {
                  {kTileBytesTag, tiles, 6'000'000}});
 }
 
+// ---- HEIF ---------------------------------------------------------------------------------
+
+// A small HEIC written by heif-enc, with one box patched: `box` ("ispe", "pitm"), then the
+// big-endian 32-bit word at `word` (counted after the box's version and flags) set to `value`.
+Bytes patched_heic(const char* box, int word, std::uint32_t value) {
+    std::FILE* f = std::fopen(ZARVO_PICTURE_FIXTURES "/rgb8_lossless.heic", "rb");
+    if (f == nullptr) std::abort();
+    Bytes file(1 << 16);
+    file.resize(std::fread(file.data(), 1, file.size(), f));
+    std::fclose(f);
+    const std::string text(file.begin(), file.end());
+    const std::size_t at = text.find(box);
+    if (at == std::string::npos) std::abort();
+    const std::size_t place = at + 4 + 4 + 4 * std::size_t(word);
+    for (int i = 0; i < 4; ++i) file[place + i] = std::uint8_t(value >> (24 - 8 * i));
+    return file;
+}
+
 // ---- The table ----------------------------------------------------------------------------
 
-enum class Reader { Bmp, Jpeg, Png, Webp, Tiff };
+enum class Reader { Bmp, Jpeg, Png, Webp, Tiff, Heif };
 
 struct HostileCase {
     std::string name;
@@ -379,6 +398,7 @@ std::vector<HostileCase> hostile_cases() {
     const auto png = Reader::Png;
     const auto webp = Reader::Webp;
     const auto tif = Reader::Tiff;
+    const auto heif = Reader::Heif;
     std::vector<HostileCase> cases = {
         refused(
             "BmpHeightNear2To31", bmp_, [] { return bmp({.height = 0x7FFFFFFF}, Bytes(24)); }, resources),
@@ -525,6 +545,26 @@ std::vector<HostileCase> hostile_cases() {
             },
             resources),
         refused(
+            "HeifImageSizePastTheLimit", heif, [] { return patched_heic("ispe", 0, 100000); },
+            "HEIF error: Memory allocation error: Security limit exceeded: Image size 100000x64 exceeds the maximum "
+            "image size 17321x17321"),
+        refused(
+            "HeifPrimaryItemMissing", heif,
+            [] {
+                Bytes file = patched_heic("pitm", 0, 0);
+                return file;
+            },
+            "HEIF error: Invalid input: Non-existing item ID referenced: 'pitm' box references a non-existing image"),
+        refused(
+            "HeifTruncated", heif,
+            [] {
+                Bytes file = patched_heic("ispe", 0, 37);
+                file.resize(file.size() / 2);
+                return file;
+            },
+            "HEIF error: Invalid input: Unexpected end of file: Extent in iloc box references data outside of file "
+            "bounds (points to file position 466)"),
+        refused(
             "TiffNotATiff", tif, [] { return Bytes(300, 0xA5); },
             "TIFF error: Not a TIFF or MDI file, bad magic number 42405 (0xa5a5)"),
     };
@@ -576,6 +616,7 @@ TEST_P(HostileFile, GivesAClearMessageOrFillerQuickly) {
             case Reader::Png: bitmap = decode_png(file); break;
             case Reader::Webp: bitmap = decode_webp(file); break;
             case Reader::Tiff: bitmap = decode_tiff(file); break;
+            case Reader::Heif: bitmap = decode_heif(file); break;
         }
     } catch (const Error& e) {
         message = e.what();

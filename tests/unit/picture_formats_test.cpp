@@ -144,6 +144,21 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"first_of_two_pages", "two_pages.tif", rgb8, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Debian's heif-enc writes its "lossless" files without the colour box that marks them as RGB,
+// so they go through YCbCr and come back within 1 level (its own heif-convert shows the same).
+constexpr int kHeifLosslessTolerance = 1;
+
+INSTANTIATE_TEST_SUITE_P(
+    Heif, PictureFormat,
+    testing::Values(FormatCase{"heic_lossless", "rgb8_lossless.heic", rgb8, kHeifLosslessTolerance},
+                    FormatCase{"avif_lossless", "rgb8_lossless.avif", rgb8, kHeifLosslessTolerance},
+                    FormatCase{"avif_lossless_alpha_over_white", "rgba8_lossless.avif",
+                               [](int x, int y) { return over_white(rgb8(x, y), alpha8(x, y)); },
+                               kHeifLosslessTolerance},
+                    FormatCase{"heic_lossy_grey", "grey8_lossy.heic", [](int x, int y) { return grey(grey8(x, y)); },
+                               kLossyGreyTolerance}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Reader choice ---------------------------------------------------------------------------
 
 struct ChoiceCase {

@@ -164,5 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenOtherFormat,
                                          FormatOpenCase{"png_upper_case_by_all_pictures", "rgb8.png", "PHOTO.PNG", 4},
                                          FormatOpenCase{"webp_by_its_filter", "rgb8_lossless.webp", "photo.webp", 6},
                                          FormatOpenCase{"tiff_by_its_filter", "rgb8_lzw.tif", "scan.TIFF", 8},
-                                         FormatOpenCase{"tif_by_bitmaps_filter", "rgb8_tiles.tif", "scan.tif", 3}),
+                                         FormatOpenCase{"tif_by_bitmaps_filter", "rgb8_tiles.tif", "scan.tif", 3},
+                                         FormatOpenCase{"heic_by_its_filter", "rgb8_lossless.heic", "IMG_0001.HEIC", 7},
+                                         FormatOpenCase{"avif_by_all_pictures", "rgb8_lossless.avif", "web.avif", 4}),
                          [](const auto& info) { return std::string(info.param.name); });
