@@ -108,16 +108,11 @@ void put_row(const Decoded& d, int y, std::uint8_t* out, std::vector<std::uint8_
     composite_over_white(scratch.data(), out, d.width);
 }
 
-std::vector<std::uint8_t> read_whole(const std::string& path) {
-    const UniqueFile file = open_for_reading(path);
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    if (std::ferror(file.get()) != 0) throw Error(messages::kStreamRead);
-    return bytes;
-}
+// The compressed file is decoded from memory; a bigger one than any picture within the pixel
+// limit needs is refused.
+constexpr std::uint64_t kMaxFileBytes = 1ull << 30;
+
+std::vector<std::uint8_t> read_whole(const std::string& path) { return read_whole_file(path, kMaxFileBytes); }
 
 }  // namespace
 
