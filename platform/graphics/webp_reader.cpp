@@ -104,8 +104,12 @@ void decode_into(const Frame& frame, Bitmap& out, int left, int top, Size scaled
     if (status != VP8_STATUS_OK) fail(status_reason(status));
 }
 
-void composite_rows(Bitmap& bitmap) {
-    for (int y = 0; y < bitmap.height(); ++y) composite_over_white(bitmap.row(y), bitmap.row(y), bitmap.width(), 4);
+// Puts the decoded rectangle over white in place; the rest of the bitmap is white already.
+void composite_rows(Bitmap& bitmap, int left, int top, Size frame) {
+    for (int y = top; y < top + frame.height; ++y) {
+        std::uint8_t* start = bitmap.row(y) + static_cast<std::size_t>(left) * 4;
+        composite_over_white(start, start, frame.width, 4);
+    }
 }
 
 // The compressed file is decoded from memory; a bigger one than any picture within the pixel
@@ -124,7 +128,7 @@ Bitmap decode_webp(std::span<const std::uint8_t> data) {
     Bitmap bitmap(frame.canvas.width, frame.canvas.height, frame.has_alpha ? 32 : 24,
                   animated ? Bitmap::Fill::White : Bitmap::Fill::None);
     decode_into(frame, bitmap, frame.left, frame.top, size);
-    if (frame.has_alpha) composite_rows(bitmap);
+    if (frame.has_alpha) composite_rows(bitmap, frame.left, frame.top, size);
     return bitmap;
 }
 
@@ -145,7 +149,7 @@ Thumbnail read_webp_thumbnail(const std::string& path, Size box) {
     decode_into(frame, copy, std::min(left, reduced.width - scaled.width),
                 std::min(top, reduced.height - scaled.height), scaled);
     if (!frame.has_alpha) return {size, std::move(copy)};
-    composite_rows(copy);
+    composite_rows(copy, 0, 0, reduced);
     RowSampler same_size(reduced, reduced);
     for (int y = 0; y < copy.height(); ++y) same_size.offer(y, copy.row(y), 4);
     return {size, std::move(same_size).result()};
