@@ -1,6 +1,6 @@
 // libFuzzer target: opening any file through the open dialog's path (extension and filter index),
 // and reading its preview thumbnail, gives a picture or a graphics::Error. The first input byte picks the file name's
-// extension, the second the filter index 1..3; the rest is the file's content. Seeds: fuzz/seeds/picture_loader (made
+// extension, the second the filter index 1..8; the rest is the file's content. Seeds: fuzz/seeds/picture_loader (made
 // by scripts/make-fuzz-seeds.py).
 
 #include <unistd.h>
@@ -17,7 +17,9 @@
 
 namespace {
 
-constexpr const char* kExtensions[] = {".bmp", ".BMP", ".jpg", ".jpeg", ".JPG", ".gif", ".ico", ""};
+// New extensions go at the end: a seed's first byte keeps naming the same one.
+constexpr const char* kExtensions[] = {".bmp", ".BMP", ".jpg", ".jpeg", ".JPG", ".gif",  ".ico",
+                                       "",     ".png", ".PNG", ".webp", ".tif", ".tiff", ".heic"};
 
 // One scratch folder per fuzzing process, removed at exit.
 class ScratchFolder {
@@ -46,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const ScratchFolder folder;
     if (size < 2) return 0;
     const std::string path = folder.path() + "/input" + kExtensions[data[0] % std::size(kExtensions)];
-    const int filter_index = 1 + data[1] % 3;
+    const int filter_index = 1 + data[1] % 8;
     data += 2;
     size -= 2;
     if (declares_huge_jpeg_frame(data, size)) return 0;

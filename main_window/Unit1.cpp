@@ -114,7 +114,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setAcceptDrops(true);
 
     OpenPictureDialog1.Filter = graphics::kPictureFilter;
-    SavePictureDialog1.Filter = graphics::kPictureFilter;
+    SavePictureDialog1.Filter = graphics::kSavePictureFilter;
 
     connect_handlers();
 

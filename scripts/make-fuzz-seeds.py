@@ -110,7 +110,7 @@ print(f"{len(SEEDS)} seeds, {sum(len(d) for d in SEEDS.values())} bytes in {OUT}
 # fuzz_picture_loader: every BMP and JPEG seed behind the two selector bytes (extension, filter
 # index), once under its own extension by filter 3 and once under the JPEG filter.
 LOADER_OUT = os.path.join("fuzz", "seeds", "picture_loader")
-EXT_BMP, EXT_JPG = 0, 2  # indices into the target's extension table
+EXT_BMP, EXT_JPG, EXT_PNG, EXT_WEBP, EXT_TIF, EXT_HEIC = 0, 2, 8, 10, 11, 13  # indices into the target's extension table
 os.makedirs(LOADER_OUT, exist_ok=True)
 count = 0
 for kind, ext in (("bmp", EXT_BMP), ("jpeg", EXT_JPG)):
@@ -123,6 +123,24 @@ for kind, ext in (("bmp", EXT_BMP), ("jpeg", EXT_JPG)):
             with open(os.path.join(LOADER_OUT, f"{kind}_{stem}_{suffix}"), "wb") as f:
                 f.write(selectors + data)
             count += 1
+
+# The readers of other formats: their seeds are the test pictures that other programs' encoders
+# wrote (scripts/make-picture-fixtures.py), each also behind the loader's selector bytes with
+# filter index 4 ("All pictures").
+FIXTURES = os.path.join("tests", "fixtures", "pictures")
+for kind, suffix, ext in (("png", ".png", EXT_PNG), ("webp", ".webp", EXT_WEBP), ("tiff", ".tif", EXT_TIF), ("heif", ".heic", EXT_HEIC)):
+    folder = os.path.join("fuzz", "seeds", kind)
+    os.makedirs(folder, exist_ok=True)
+    for name in sorted(os.listdir(FIXTURES)):
+        if not name.endswith(suffix):
+            continue
+        with open(os.path.join(FIXTURES, name), "rb") as f:
+            data = f.read()
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+        with open(os.path.join(LOADER_OUT, f"{kind}_{os.path.splitext(name)[0]}_all"), "wb") as f:
+            f.write(bytes((ext, 3)) + data)
+        count += 1
 print(f"{count} seeds in {LOADER_OUT}")
 
 # fuzz_exif_orientation: APP1 payloads ("Exif\0\0" and a TIFF header) in both byte orders.

@@ -173,4 +173,17 @@ void write_file_atomically(const std::string& path, std::span<const std::uint8_t
     temp.commit();
 }
 
+std::vector<std::uint8_t> read_whole_file(const std::string& path, std::uint64_t max_bytes) {
+    const UniqueFile file = open_for_reading(path);
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        if (bytes.size() + got > max_bytes) throw Error(messages::kOutOfResources);
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    if (std::ferror(file.get()) != 0) throw Error(messages::kStreamRead);
+    return bytes;
+}
+
 }  // namespace graphics

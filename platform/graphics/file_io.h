@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace graphics {
 
@@ -16,6 +17,11 @@ using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 // Opens a file for reading; throws Error("Cannot open file <path>") when it cannot. Never waits
 // for a FIFO's writer: one without a writer reads as an empty file.
 [[nodiscard]] UniqueFile open_for_reading(const std::string& path);
+
+// Reads a whole file, for decoders that need all of it at once. A file over `max_bytes` is
+// refused with Error("Out of system resources") before it is read; "Stream read error" when
+// reading fails.
+[[nodiscard]] std::vector<std::uint8_t> read_whole_file(const std::string& path, std::uint64_t max_bytes);
 
 // Replaces (or creates) `path` with `bytes` so that a failure never leaves a partial file and
 // never harms a file already standing under that name: the bytes go into a new temporary file

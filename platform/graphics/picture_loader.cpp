@@ -5,7 +5,11 @@
 
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/errors.h"
+#include "platform/graphics/heif_reader.h"
 #include "platform/graphics/jpeg_reader.h"
+#include "platform/graphics/png_reader.h"
+#include "platform/graphics/tiff_reader.h"
+#include "platform/graphics/webp_reader.h"
 
 namespace graphics {
 
@@ -18,7 +22,7 @@ std::string file_extension(const std::string& path) {
 
 namespace {
 
-enum class Format { Bmp, Jpeg };
+enum class Format { Bmp, Jpeg, Png, Webp, Tiff, Heif };
 
 // The reader a file name's extension asks for, case ignored; throws for any other extension.
 Format format_by_extension(const std::string& path) {
@@ -28,6 +32,10 @@ Format format_by_extension(const std::string& path) {
 
     if (lower == "bmp") return Format::Bmp;
     if (lower == "jpg" || lower == "jpeg") return Format::Jpeg;
+    if (lower == "png") return Format::Png;
+    if (lower == "webp") return Format::Webp;
+    if (lower == "tif" || lower == "tiff") return Format::Tiff;
+    if (lower == "heic" || lower == "heif" || lower == "avif") return Format::Heif;
     if (lower == "ico" || lower == "wmf" || lower == "emf") {
         throw Error("Icons and metafiles cannot be used as a wallpaper source (." + ext + ")");
     }
@@ -37,11 +45,27 @@ Format format_by_extension(const std::string& path) {
 }  // namespace
 
 Bitmap load_picture_by_extension(const std::string& path) {
-    return format_by_extension(path) == Format::Bmp ? read_bmp_file(path) : read_jpeg_file(path);
+    switch (format_by_extension(path)) {
+        case Format::Bmp: return read_bmp_file(path);
+        case Format::Jpeg: return read_jpeg_file(path);
+        case Format::Png: return read_png_file(path);
+        case Format::Webp: return read_webp_file(path);
+        case Format::Tiff: return read_tiff_file(path);
+        case Format::Heif: return read_heif_file(path);
+    }
+    throw Error(messages::unknown_extension(file_extension(path)));
 }
 
 Thumbnail load_thumbnail_by_extension(const std::string& path, Size box) {
-    return format_by_extension(path) == Format::Bmp ? read_bmp_thumbnail(path, box) : read_jpeg_thumbnail(path, box);
+    switch (format_by_extension(path)) {
+        case Format::Bmp: return read_bmp_thumbnail(path, box);
+        case Format::Jpeg: return read_jpeg_thumbnail(path, box);
+        case Format::Png: return read_png_thumbnail(path, box);
+        case Format::Webp: return read_webp_thumbnail(path, box);
+        case Format::Tiff: return read_tiff_thumbnail(path, box);
+        case Format::Heif: return read_heif_thumbnail(path, box);
+    }
+    throw Error(messages::unknown_extension(file_extension(path)));
 }
 
 Bitmap load_picture(const std::string& path, int filter_index) {

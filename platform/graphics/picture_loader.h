@@ -7,16 +7,28 @@
 
 namespace graphics {
 
-// The picture file types offered by the open and save dialogs, by 1-based filter index.
-inline constexpr const char* kPictureFilter =
+// The picture file types the save dialog offers, by 1-based filter index: the handhelds take
+// JPEG and BMP only.
+inline constexpr const char* kSavePictureFilter =
     "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp";
+
+// The picture file types the open dialog offers, by 1-based filter index: the save dialog's
+// three first, at the same indexes, then the formats we only read.
+inline constexpr const char* kPictureFilter =
+    "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp"
+    "|All pictures (*.jpg *.jpeg *.bmp *.png *.webp *.heic *.heif *.avif *.tif *.tiff)"
+    "|*.jpg;*.jpeg;*.bmp;*.png;*.webp;*.heic;*.heif;*.avif;*.tif;*.tiff"
+    "|PNG Image File (*.png)|*.png"
+    "|WebP Image File (*.webp)|*.webp"
+    "|HEIF Image File (*.heic *.heif *.avif)|*.heic;*.heif;*.avif"
+    "|TIFF Image File (*.tif *.tiff)|*.tif;*.tiff";
 
 // The extension of a path's file name without its dot ("" when it has none).
 [[nodiscard]] std::string file_extension(const std::string& path);
 
 // Loads a picture by its file name's extension, case ignored: "bmp" as a Windows bitmap,
-// "jpg"/"jpeg" as JPEG. Icons and metafiles are refused; any other extension gives
-// "Unknown picture file extension (.ext)".
+// "jpg"/"jpeg" as JPEG, "png" as PNG, "webp" as WebP, "tif"/"tiff" as TIFF, "heic"/"heif"/"avif" as HEIF. Icons and
+// metafiles are refused; any other extension gives "Unknown picture file extension (.ext)".
 [[nodiscard]] Bitmap load_picture_by_extension(const std::string& path);
 
 // The same choice of reader for a preview: the size from the header and a reduced copy for a

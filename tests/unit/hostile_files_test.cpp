@@ -19,12 +19,17 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <zlib.h>
 
 #include "libjpeg_encoder.h"
 
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/errors.h"
+#include "platform/graphics/heif_reader.h"
 #include "platform/graphics/jpeg_reader.h"
+#include "platform/graphics/png_reader.h"
+#include "platform/graphics/tiff_reader.h"
+#include "platform/graphics/webp_reader.h"
 
 using namespace graphics;
 using Bytes = std::vector<std::uint8_t>;
@@ -201,9 +206,170 @@ Bytes twenty_kb(bool progressive) {
     return jpeg({.width = 260, .height = 200, .progressive = progressive, .quality = 80});
 }
 
+// ---- PNG ----------------------------------------------------------------------------------
+
+void put32be(Bytes& b, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(std::uint8_t(v >> shift));
+}
+
+// One chunk; `length` overrides the stored length (the data written stays `data`).
+void chunk(Bytes& png, const char* type, const Bytes& data, std::int64_t length = -1) {
+    put32be(png, length < 0 ? std::uint32_t(data.size()) : std::uint32_t(length));
+    const std::size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    put32be(png, std::uint32_t(crc32(0, png.data() + start, uInt(png.size() - start))));
+}
+
+// Signature and IHDR (8-bit greyscale unless told).
+Bytes png_start(std::uint32_t width, std::uint32_t height, std::uint8_t colour_type = 0) {
+    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes ihdr;
+    put32be(ihdr, width);
+    put32be(ihdr, height);
+    ihdr.insert(ihdr.end(), {8, colour_type, 0, 0, 0});
+    chunk(png, "IHDR", ihdr);
+    return png;
+}
+
+Bytes deflate(const Bytes& raw) {
+    uLongf size = compressBound(uLong(raw.size()));
+    Bytes out(size);
+    if (compress2(out.data(), &size, raw.data(), uLong(raw.size()), 9) != Z_OK) std::abort();
+    out.resize(size);
+    return out;
+}
+
+// A small picture whose IDAT inflates to far more than its rows: the decoder takes what the
+// rows need and stops.
+Bytes png_zlib_bomb() {
+    Bytes png = png_start(64, 64);
+    chunk(png, "IDAT", deflate(Bytes(64 * 1024 * 1024, 0)));
+    chunk(png, "IEND", {});
+    return png;
+}
+
+// A whole small PNG, for cutting and damaging.
+Bytes small_png() {
+    Bytes png = png_start(50, 40, 2);
+    Bytes raw;
+    for (int y = 0; y < 40; ++y) {
+        raw.push_back(0);  // no filter
+        for (int x = 0; x < 150; ++x) raw.push_back(std::uint8_t(x * y));
+    }
+    chunk(png, "IDAT", deflate(raw));
+    chunk(png, "IEND", {});
+    return png;
+}
+
+// ---- WebP ---------------------------------------------------------------------------------
+
+void put24(Bytes& b, std::uint32_t v) {
+    put16(b, v & 0xFFFF);
+    b.push_back(std::uint8_t(v >> 16));
+}
+
+// RIFF container holding a VP8X header for a `width` x `height` canvas and then `rest`.
+Bytes webp_vp8x(std::uint32_t width, std::uint32_t height, std::uint8_t flags, const Bytes& rest) {
+    Bytes body{'W', 'E', 'B', 'P', 'V', 'P', '8', 'X'};
+    put32(body, 10);
+    body.insert(body.end(), {flags, 0, 0, 0});
+    put24(body, width - 1);
+    put24(body, height - 1);
+    body.insert(body.end(), rest.begin(), rest.end());
+    Bytes file{'R', 'I', 'F', 'F'};
+    put32(file, std::uint32_t(body.size()));
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}
+
+// A 1 x 1 lossless bitstream chunk, enough for the header to be complete.
+Bytes vp8l_chunk() {
+    Bytes chunk{'V', 'P', '8', 'L'};
+    const Bytes data{0x2F, 0, 0, 0, 0, 0x07, 0, 0, 0, 0};  // signature, 1 x 1, then a bare bitstream
+    put32(chunk, std::uint32_t(data.size()));
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    return chunk;
+}
+
+// ---- TIFF ---------------------------------------------------------------------------------
+
+struct TiffEntry {
+    std::uint16_t tag;
+    std::uint32_t count;
+    std::uint32_t value;  // a LONG, or the offset of `count` LONGs
+};
+
+// A little-endian 8-bit greyscale TIFF whose one directory holds `entries` (sorted by tag),
+// each a LONG, followed by `tail`.
+Bytes tiff(const std::vector<TiffEntry>& entries, const Bytes& tail = {}) {
+    Bytes b{'I', 'I', 42, 0};
+    put32(b, 8);
+    put16(b, std::uint16_t(entries.size()));
+    for (const TiffEntry& e : entries) {
+        put16(b, e.tag);
+        put16(b, 4);  // LONG
+        put32(b, e.count);
+        put32(b, e.value);
+    }
+    put32(b, 0);  // no next directory
+    b.insert(b.end(), tail.begin(), tail.end());
+    return b;
+}
+
+constexpr std::uint16_t kWidthTag = 256, kLengthTag = 257, kBitsTag = 258, kCompressionTag = 259, kPhotometricTag = 262,
+                        kStripOffsetsTag = 273, kSamplesTag = 277, kRowsPerStripTag = 278, kStripBytesTag = 279,
+                        kTileWidthTag = 322, kTileLengthTag = 323, kTileOffsetsTag = 324, kTileBytesTag = 325;
+
+Bytes tiff_strip_past_the_end() {
+    return tiff({{kWidthTag, 1, 10},
+                 {kLengthTag, 1, 10},
+                 {kBitsTag, 1, 8},
+                 {kCompressionTag, 1, 1},
+                 {kPhotometricTag, 1, 1},
+                 {kStripOffsetsTag, 1, 1'000'000},
+                 {kSamplesTag, 1, 1},
+                 {kRowsPerStripTag, 1, 10},
+                 {kStripBytesTag, 1, 100}});
+}
+
+// 17000 x 17000 (within the pixel limit) in 16 x 16 tiles: over a million tiles, whose offset
+// and size tables lie past the end of the file.
+Bytes tiff_huge_tile_count() {
+    const std::uint32_t tiles = 1063 * 1063;
+    return tiff({{kWidthTag, 1, 17000},
+                 {kLengthTag, 1, 17000},
+                 {kBitsTag, 1, 8},
+                 {kCompressionTag, 1, 1},
+                 {kPhotometricTag, 1, 1},
+                 {kSamplesTag, 1, 1},
+                 {kTileWidthTag, 1, 16},
+                 {kTileLengthTag, 1, 16},
+                 {kTileOffsetsTag, tiles, 1'000'000},
+                 {kTileBytesTag, tiles, 6'000'000}});
+}
+
+// ---- HEIF ---------------------------------------------------------------------------------
+
+// A small HEIC written by heif-enc, with one box patched: `box` ("ispe", "pitm"), then the
+// big-endian 32-bit word at `word` (counted after the box's version and flags) set to `value`.
+Bytes patched_heic(const char* box, int word, std::uint32_t value) {
+    std::FILE* f = std::fopen(ZARVO_PICTURE_FIXTURES "/rgb8_lossless.heic", "rb");
+    if (f == nullptr) std::abort();
+    Bytes file(1 << 16);
+    file.resize(std::fread(file.data(), 1, file.size(), f));
+    std::fclose(f);
+    const std::string text(file.begin(), file.end());
+    const std::size_t at = text.find(box);
+    if (at == std::string::npos) std::abort();
+    const std::size_t place = at + 4 + 4 + 4 * std::size_t(word);
+    for (int i = 0; i < 4; ++i) file[place + i] = std::uint8_t(value >> (24 - 8 * i));
+    return file;
+}
+
 // ---- The table ----------------------------------------------------------------------------
 
-enum class Reader { Bmp, Jpeg };
+enum class Reader { Bmp, Jpeg, Png, Webp, Tiff, Heif };
 
 struct HostileCase {
     std::string name;
@@ -229,6 +395,10 @@ std::vector<HostileCase> hostile_cases() {
     const std::string invalid = messages::kInvalidBitmap, resources = messages::kOutOfResources;
     const auto bmp_ = Reader::Bmp;
     const auto jpg = Reader::Jpeg;
+    const auto png = Reader::Png;
+    const auto webp = Reader::Webp;
+    const auto tif = Reader::Tiff;
+    const auto heif = Reader::Heif;
     std::vector<HostileCase> cases = {
         refused(
             "BmpHeightNear2To31", bmp_, [] { return bmp({.height = 0x7FFFFFFF}, Bytes(24)); }, resources),
@@ -300,6 +470,103 @@ std::vector<HostileCase> hostile_cases() {
         decodes("JpegGarbageAfterTheHeader", jpg, garbage_after_header, 120, 90),
         refused(
             "JpegOnlyGarbage", jpg, [] { return Bytes(300, 0xA5); }, "JPEG error #52"),
+
+        refused(
+            "Png100000Square", png,
+            [] {
+                Bytes file = png_start(100000, 100000);
+                chunk(file, "IDAT", deflate(Bytes(100001, 0)));
+                chunk(file, "IEND", {});
+                return file;
+            },
+            resources),
+        decodes("PngZlibBombInIdat", png, png_zlib_bomb, 64, 64),
+        refused(
+            "PngIdatLengthPastTheEnd", png,
+            [] {
+                Bytes file = png_start(50, 40);
+                chunk(file, "IDAT", deflate(Bytes(41 * 40, 0)), 0x7FFFFF00);
+                return file;
+            },
+            "PNG error: unexpected end of file"),
+        refused(
+            "PngChunkLengthOver2To31", png,
+            [] {
+                Bytes file = png_start(50, 40);
+                chunk(file, "IDAT", {}, 0x80000000u);
+                return file;
+            },
+            "PNG error: PNG unsigned integer out of range"),
+        refused(
+            "PngTruncated", png,
+            [] {
+                Bytes file = small_png();
+                file.resize(file.size() / 2);
+                return file;
+            },
+            "PNG error: unexpected end of file"),
+        refused(
+            "PngIhdrCrcError", png,
+            [] {
+                Bytes file = small_png();
+                file[20] ^= 1;  // inside IHDR's data
+                return file;
+            },
+            "PNG error: IHDR: CRC error"),
+        refused(
+            "PngNotAPng", png, [] { return Bytes(300, 0xA5); }, "PNG error: Not a PNG file"),
+
+        // A still picture's bitstream holds at most 16384 x 16384, so a bigger canvas never
+        // matches it: libwebp refuses it before anything is allocated.
+        refused(
+            "WebpVp8xCanvasPastTheLimit", webp, [] { return webp_vp8x(20000, 20000, 0, vp8l_chunk()); },
+            "WebP error: bitstream error"),
+        refused(
+            "WebpAnimationCanvasPastTheLimit", webp, [] { return webp_vp8x(20000, 20000, 0x02, {}); }, resources),
+        refused(
+            "WebpVp8xOnly", webp, [] { return webp_vp8x(100, 100, 0, {}); }, "WebP error: not enough data"),
+        refused(
+            "WebpNotAWebp", webp, [] { return Bytes(300, 0xA5); }, "WebP error: bitstream error"),
+
+        refused("TiffStripOffsetsPastTheEnd", tif, tiff_strip_past_the_end,
+                "TIFF error: TIFFFillStrip: Read error at scanline 4294967295; got 0 bytes, expected 100"),
+        refused("TiffHugeTileCount", tif, tiff_huge_tile_count,
+                "TIFF error: TIFFFetchStripThing: IO error during reading of \"TileOffsets\""),
+        refused(
+            "Tiff100000Square", tif,
+            [] {
+                return tiff({{kWidthTag, 1, 100000},
+                             {kLengthTag, 1, 100000},
+                             {kBitsTag, 1, 8},
+                             {kPhotometricTag, 1, 1},
+                             {kStripOffsetsTag, 1, 8},
+                             {kRowsPerStripTag, 1, 100000},
+                             {kStripBytesTag, 1, 100}});
+            },
+            resources),
+        refused(
+            "HeifImageSizePastTheLimit", heif, [] { return patched_heic("ispe", 0, 100000); },
+            "HEIF error: Memory allocation error: Security limit exceeded: Image size 100000x64 exceeds the maximum "
+            "image size 17321x17321"),
+        refused(
+            "HeifPrimaryItemMissing", heif,
+            [] {
+                Bytes file = patched_heic("pitm", 0, 0);
+                return file;
+            },
+            "HEIF error: Invalid input: Non-existing item ID referenced: 'pitm' box references a non-existing image"),
+        refused(
+            "HeifTruncated", heif,
+            [] {
+                Bytes file = patched_heic("ispe", 0, 37);
+                file.resize(file.size() / 2);
+                return file;
+            },
+            "HEIF error: Invalid input: Unexpected end of file: Extent in iloc box references data outside of file "
+            "bounds (points to file position 466)"),
+        refused(
+            "TiffNotATiff", tif, [] { return Bytes(300, 0xA5); },
+            "TIFF error: Not a TIFF or MDI file, bad magic number 42405 (0xa5a5)"),
     };
     // These two do the work a picture at the limit allows (about 4 s on an idle machine, 11 s on
     // a busy one), so they get a looser bound; without the scan limit the second took over half a minute.
@@ -343,7 +610,14 @@ TEST_P(HostileFile, GivesAClearMessageOrFillerQuickly) {
     Bitmap bitmap;
     const auto start = std::chrono::steady_clock::now();
     try {
-        bitmap = c.reader == Reader::Bmp ? decode_bmp(file) : decode_jpeg(file);
+        switch (c.reader) {
+            case Reader::Bmp: bitmap = decode_bmp(file); break;
+            case Reader::Jpeg: bitmap = decode_jpeg(file); break;
+            case Reader::Png: bitmap = decode_png(file); break;
+            case Reader::Webp: bitmap = decode_webp(file); break;
+            case Reader::Tiff: bitmap = decode_tiff(file); break;
+            case Reader::Heif: bitmap = decode_heif(file); break;
+        }
     } catch (const Error& e) {
         message = e.what();
     }

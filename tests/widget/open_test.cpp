@@ -119,6 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
         OpenFailureCase{"missing_bmp", "nothing.bmp", nullptr, 3, "Cannot open file %s."},
         OpenFailureCase{"empty_jpeg", "empty.jpg", "", 2, "JPEG error #41."},
         OpenFailureCase{"unknown_extension", "photo.gif", "GIF89a", 3, "Unknown picture file extension (.gif)"},
+        OpenFailureCase{"unknown_extension_under_all_pictures", "photo.gif", "GIF89a", 4,
+                        "Unknown picture file extension (.gif)"},
+        OpenFailureCase{"broken_png", "photo.png", "\x89PNG\r\n\x1a\nbroken", 5, "PNG error: unexpected end of file."},
         OpenFailureCase{"no_extension", "photo", "BM", 3, "Unknown picture file extension (.)"},
         OpenFailureCase{"not_a_bitmap", "text.bmp", "hello, this is text not a bitmap", 3,
                         "Bitmap image is not valid."},
@@ -133,3 +136,35 @@ TEST_F(FormTest, UppercaseBmpAndJpegNamesUnderBitmapFilterOpen) {
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(WorkspaceState.PictureWidth, 96);
 }
+
+struct FormatOpenCase {
+    const char* name;
+    const char* fixture;  // in tests/fixtures/pictures, copied under `file`
+    const char* file;
+    int filter;
+};
+
+class OpenOtherFormat : public FormTest, public testing::WithParamInterface<FormatOpenCase> {};
+
+TEST_P(OpenOtherFormat, OpensThroughTheDialogAndRendersTheWallpaper) {
+    const FormatOpenCase& c = GetParam();
+    const QString path = folder.filePath(c.file);
+    ASSERT_TRUE(QFile::copy(QString(ZARVO_PICTURE_FIXTURES "/") + c.fixture, path));
+    open(path, c.filter);
+    ASSERT_TRUE(reports.empty()) << reports.front();
+    EXPECT_EQ(WorkspaceState.PictureWidth, 37);
+    EXPECT_EQ(WorkspaceState.PictureHeight, 23);
+    EXPECT_TRUE(WorkspaceState.FrameShown);
+    // the fixture's top-left pixel is black (all its channels code 0 there)
+    EXPECT_EQ(form->ui.Image3->picture().pixel(0, 0), (graphics::Rgb{0, 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OpenOtherFormat,
+                         testing::Values(FormatOpenCase{"png_by_its_filter", "rgb8.png", "photo.png", 5},
+                                         FormatOpenCase{"png_upper_case_by_all_pictures", "rgb8.png", "PHOTO.PNG", 4},
+                                         FormatOpenCase{"webp_by_its_filter", "rgb8_lossless.webp", "photo.webp", 6},
+                                         FormatOpenCase{"tiff_by_its_filter", "rgb8_lzw.tif", "scan.TIFF", 8},
+                                         FormatOpenCase{"tif_by_bitmaps_filter", "rgb8_tiles.tif", "scan.tif", 3},
+                                         FormatOpenCase{"heic_by_its_filter", "rgb8_lossless.heic", "IMG_0001.HEIC", 7},
+                                         FormatOpenCase{"avif_by_all_pictures", "rgb8_lossless.avif", "web.avif", 4}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,210 @@
+// The PNG, WebP and TIFF readers against files written by other programs' encoders
+// (scripts/make-picture-fixtures.py): each picture codes its coordinates in its colours, and the
+// same formulas here give the colour every pixel must read back as.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "platform/graphics/errors.h"
+#include "platform/graphics/picture_loader.h"
+
+using namespace graphics;
+
+namespace {
+
+const std::string kFixtures = ZARVO_PICTURE_FIXTURES;
+constexpr int kWidth = 37, kHeight = 23;
+
+// The same formulas as scripts/make-picture-fixtures.py.
+Rgb rgb8(int x, int y) { return {std::uint8_t(7 * x), std::uint8_t(11 * y), std::uint8_t(3 * x + 5 * y)}; }
+int alpha8(int x, int y) { return (x * 13 + y * 7) & 255; }
+int grey8(int x, int y) { return (x * 5 + y * 3) & 255; }
+
+// 16 bits per channel read back as 8, rounded.
+int to8(int v16) { return (v16 * 255 + 32767) / 65535; }
+Rgb rgb16(int x, int y) {
+    return {std::uint8_t(to8((x * 1771 + y * 3) & 0xFFFF)), std::uint8_t(to8((y * 2857 + x) & 0xFFFF)),
+            std::uint8_t(to8((x * y * 97) & 0xFFFF))};
+}
+int alpha16(int x, int y) { return to8((x * 1500 + y * 900) & 0xFFFF); }
+
+Rgb over_white(Rgb c, int alpha) {
+    auto blend = [alpha](int v) { return std::uint8_t((v * alpha + 255 * (255 - alpha) + 127) / 255); };
+    return {blend(c.r), blend(c.g), blend(c.b)};
+}
+Rgb grey(int v) { return {std::uint8_t(v), std::uint8_t(v), std::uint8_t(v)}; }
+
+// Lossy WebP: the largest error per channel dwebp shows on these files is 3 (grey) and 6
+// (colour); a little more leaves room for another libwebp version.
+constexpr int kLossyGreyTolerance = 4, kLossyColourTolerance = 8;
+
+struct FormatCase {
+    const char* name;
+    const char* file;
+    std::function<Rgb(int x, int y)> expected;
+    int tolerance;  // per channel: 0 for lossless files
+    // The preview is sampled by nearest pixel; false where the library scales while decoding
+    // (then only its size is checked).
+    bool preview_sampled = true;
+};
+
+void expect_pixels(const Bitmap& picture, const FormatCase& c, int step = 1) {
+    ASSERT_EQ(picture.width(), kWidth);
+    ASSERT_EQ(picture.height(), kHeight);
+    int wrong = 0;
+    for (int y = 0; y < kHeight; y += step) {
+        for (int x = 0; x < kWidth; x += step) {
+            const Rgb got = picture.pixel(x, y);
+            const Rgb want = c.expected(x, y);
+            if (std::abs(got.r - want.r) > c.tolerance || std::abs(got.g - want.g) > c.tolerance ||
+                std::abs(got.b - want.b) > c.tolerance) {
+                if (++wrong <= 5) {
+                    ADD_FAILURE() << "(" << x << ", " << y << "): got " << int(got.r) << "," << int(got.g) << ","
+                                  << int(got.b) << " want " << int(want.r) << "," << int(want.g) << "," << int(want.b);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+class PictureFormat : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(PictureFormat, ReadsEveryPixel) {
+    const FormatCase& c = GetParam();
+    const Bitmap picture = load_picture(kFixtures + "/" + c.file, 4);
+    expect_pixels(picture, c);
+}
+
+TEST_P(PictureFormat, PreviewIsTheSameColoursReduced) {
+    const FormatCase& c = GetParam();
+    const Thumbnail thumbnail = load_thumbnail_by_extension(kFixtures + "/" + c.file, {18, 18});
+    EXPECT_EQ(thumbnail.size, (Size{kWidth, kHeight}));
+    const Bitmap& small = thumbnail.reduced;
+    ASSERT_EQ(small.width(), 18);
+    ASSERT_EQ(small.height(), 18 * kHeight / kWidth);
+    if (!c.preview_sampled) return;
+    for (int i = 0; i < small.height(); ++i) {
+        for (int j = 0; j < small.width(); ++j) {
+            const Rgb got = small.pixel(j, i);
+            const Rgb want = c.expected(j * kWidth / small.width(), i * kHeight / small.height());
+            ASSERT_LE(std::abs(got.r - want.r), c.tolerance) << j << ", " << i;
+            ASSERT_LE(std::abs(got.g - want.g), c.tolerance) << j << ", " << i;
+            ASSERT_LE(std::abs(got.b - want.b), c.tolerance) << j << ", " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Png, PictureFormat,
+    testing::Values(
+        FormatCase{"rgb8", "rgb8.png", rgb8, 0}, FormatCase{"rgb8_interlaced", "rgb8_interlaced.png", rgb8, 0},
+        FormatCase{"rgb16", "rgb16.png", rgb16, 0},
+        FormatCase{"rgba8_over_white", "rgba8.png", [](int x, int y) { return over_white(rgb8(x, y), alpha8(x, y)); },
+                   0},
+        FormatCase{"rgba8_interlaced", "rgba8_interlaced.png",
+                   [](int x, int y) { return over_white(rgb8(x, y), alpha8(x, y)); }, 0},
+        FormatCase{"rgba16_over_white", "rgba16.png",
+                   [](int x, int y) { return over_white(rgb16(x, y), alpha16(x, y)); }, 0},
+        FormatCase{"grey8", "grey8.png", [](int x, int y) { return grey(grey8(x, y)); }, 0},
+        FormatCase{"grey_alpha8", "greya8.png",
+                   [](int x, int y) { return over_white(grey(grey8(x, y)), alpha8(x, y)); }, 0},
+        FormatCase{"grey4", "grey4.png", [](int x, int y) { return grey(((x + y) % 16) * 17); }, 0},
+        FormatCase{
+            "palette", "palette.png",
+            [](int x, int y) {
+                return Rgb{std::uint8_t((x % 4) * 85), std::uint8_t((y % 4) * 85), std::uint8_t(((x + y) % 2) * 255)};
+            },
+            0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    WebP, PictureFormat,
+    testing::Values(FormatCase{"lossless", "rgb8_lossless.webp", rgb8, 0, false},
+                    FormatCase{"lossless_alpha_over_white", "rgba8_lossless.webp",
+                               [](int x, int y) { return over_white(rgb8(x, y), alpha8(x, y)); }, 0, false},
+                    FormatCase{"animation_first_frame", "animated.webp", rgb8, 0, false},
+                    FormatCase{"lossy_grey", "grey8_lossy.webp", [](int x, int y) { return grey(grey8(x, y)); },
+                               kLossyGreyTolerance, false},
+                    FormatCase{"lossy_colour", "rgb8_lossy.webp", rgb8, kLossyColourTolerance, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Tiff, PictureFormat,
+    testing::Values(FormatCase{"strips", "rgb8_strips.tif", rgb8, 0}, FormatCase{"lzw", "rgb8_lzw.tif", rgb8, 0},
+                    FormatCase{"tiles", "rgb8_tiles.tif", rgb8, 0}, FormatCase{"rgb16", "rgb16.tif", rgb16, 0},
+                    FormatCase{"alpha_over_white", "rgba8.tif",
+                               [](int x, int y) { return over_white(rgb8(x, y), alpha8(x, y)); }, 0},
+                    FormatCase{"grey", "grey8.tiff", [](int x, int y) { return grey(grey8(x, y)); }, 0},
+                    FormatCase{"first_of_two_pages", "two_pages.tif", rgb8, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Debian's heif-enc writes its "lossless" files without the colour box that marks them as RGB,
+// so they go through YCbCr and come back within 1 level (its own heif-convert shows the same).
+constexpr int kHeifLosslessTolerance = 1;
+
+INSTANTIATE_TEST_SUITE_P(
+    Heif, PictureFormat,
+    testing::Values(FormatCase{"heic_lossless", "rgb8_lossless.heic", rgb8, kHeifLosslessTolerance},
+                    FormatCase{"avif_lossless", "rgb8_lossless.avif", rgb8, kHeifLosslessTolerance},
+                    FormatCase{"avif_lossless_alpha_over_white", "rgba8_lossless.avif",
+                               [](int x, int y) { return over_white(rgb8(x, y), alpha8(x, y)); },
+                               kHeifLosslessTolerance},
+                    FormatCase{"heic_lossy_grey", "grey8_lossy.heic", [](int x, int y) { return grey(grey8(x, y)); },
+                               kLossyGreyTolerance}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Reader choice ---------------------------------------------------------------------------
+
+struct ChoiceCase {
+    const char* name;
+    const char* file;  // a copy of rgb8.png under this name
+    int filter_index;
+    const char* error;  // nullptr: opens
+};
+
+class ReaderChoice : public testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(ReaderChoice, FollowsTheFilterThenTheExtension) {
+    const ChoiceCase& c = GetParam();
+    const std::string path = testing::TempDir() + c.file;
+    {
+        std::FILE* in = std::fopen((kFixtures + "/rgb8.png").c_str(), "rb");
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        ASSERT_TRUE(in && out);
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) std::fwrite(buffer, 1, n, out);
+        std::fclose(in);
+        std::fclose(out);
+    }
+    if (c.error == nullptr) {
+        EXPECT_EQ(load_picture(path, c.filter_index).width(), kWidth);
+    } else {
+        try {
+            (void)load_picture(path, c.filter_index);
+            ADD_FAILURE() << "opened";
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+    }
+    std::remove(path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ReaderChoice,
+    testing::Values(ChoiceCase{"png_under_jpeg_filter_is_read_as_jpeg", "a.png", 1, "JPEG error #52"},
+                    ChoiceCase{"png_under_second_jpeg_filter", "b.png", 2, "JPEG error #52"},
+                    ChoiceCase{"png_under_bitmap_filter", "c.png", 3, nullptr},
+                    ChoiceCase{"upper_case_under_all_pictures", "D.PNG", 4, nullptr},
+                    ChoiceCase{"mixed_case_under_png_filter", "e.Png", 5, nullptr},
+                    ChoiceCase{"png_bytes_named_bmp", "f.bmp", 5, "Bitmap image is not valid"},
+                    ChoiceCase{"unknown_extension", "g.gif", 4, "Unknown picture file extension (.gif)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
