@@ -11,7 +11,7 @@ from test_open import FRAME_TINT, check_opened, is_tinted, view_pixel
 
 # (name, the file named, whether it exists (a JPEG photo), the report's first words)
 REPORTS = [
-    ("unknown_extension", "photo.png", True, "Unknown picture file extension (.png)"),
+    ("unknown_extension", "photo.gif", True, "Unknown picture file extension (.gif)"),
     ("missing_file", "gone.jpg", False, "Cannot open file /"),
 ]
 

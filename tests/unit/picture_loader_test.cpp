@@ -25,7 +25,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FilterCase{"jpeg", "photo.jpeg", 2}, FilterCase{"jpeg_mixed_case", "photo.JpEg", 2},
                     FilterCase{"bmp", "photo.bmp", 3}, FilterCase{"bmp_upper_case", "PHOTO.BMP", 3},
                     FilterCase{"last_extension_counts", "photo.jpg.bmp", 3},
-                    FilterCase{"unknown_extension", "photo.png", 3}, FilterCase{"no_extension", "photo", 3},
+                    FilterCase{"unknown_extension", "photo.gif", 3}, FilterCase{"no_extension", "photo", 3},
                     FilterCase{"dot_only_in_folder", "/tmp/pictures.jpg/photo", 3},
                     FilterCase{"empty_extension", "photo.", 3}),
     [](const testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });

@@ -127,8 +127,8 @@ TEST_P(DropFailure, ReportsAndKeepsGoing) {
 INSTANTIATE_TEST_SUITE_P(
     Files, DropFailure,
     testing::Values(DropFailureCase{"missing", "gone.jpg", nullptr, "Cannot open file %s."},
-                    DropFailureCase{"unknown_extension", "photo.png", "\x89PNG",
-                                    "Unknown picture file extension (.png)"},
+                    DropFailureCase{"unknown_extension", "photo.gif", "GIF89a",
+                                    "Unknown picture file extension (.gif)"},
                     DropFailureCase{"bitmap_named_jpeg", "photo.jpeg", "BM not really", "JPEG error #52."}),
     [](const testing::TestParamInfo<DropFailureCase>& info) { return std::string(info.param.name); });
 
