@@ -29,7 +29,6 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-<<<<<<< HEAD
 # The program, its device pictures, the menu entry and icons under PREFIX (staged under DESTDIR
 # when given), e.g. `sudo make install` or `make install PREFIX=$$HOME/.local`.
 PREFIX ?= /usr/local
@@ -40,11 +39,8 @@ install: build
 package: build
 	cd $(BUILD) && cpack -G DEB
 
-# Unit and widget tests under AddressSanitizer and UndefinedBehaviorSanitizer.
-=======
 # Unit, widget and end-to-end tests under AddressSanitizer and UndefinedBehaviorSanitizer: the
 # end-to-end tests drive the sanitized program itself, and fail on any report in its output.
->>>>>>> e2e
 test-sanitize: deps
 	cmake -S . -B build-sanitize -DZARVO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 	cmake --build build-sanitize -j $(JOBS)
