@@ -19,8 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +26,8 @@
 #include <jpeglib.h>
 
 #include "platform/graphics/jpeg_reader.h"
+
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -149,39 +149,12 @@ BENCHMARK(BM_ReadJpegFile)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetit
 BENCHMARK(BM_DjpegStyleDecode)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_DjpegStyleIntoFreshBuffer)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
-// Keeps each benchmark's median times for the ratio printed at the end.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    struct Times {
-        double real = 0;
-        double cpu = 0;
-    };
-    std::map<std::string, Times> median;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                median[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-long high_water_kb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    }
-    return -1;
-}
-
 // In the fresh process: idle peak, one open, peak again.
 int measure_peak() {
-    const long idle = high_water_kb();
+    const long idle = bench::high_water_kb();
     graphics::Bitmap bitmap = graphics::read_jpeg_file(kPath);
     benchmark::DoNotOptimize(bitmap.row(0));
-    const long peak = high_water_kb();
+    const long peak = bench::high_water_kb();
     const double bitmap_bytes = double(kWidth) * kHeight * 3;
     std::printf("peak memory while opening: %.1f MB above idle = %.3f x the 24-bit bitmap (%.0f bytes)\n",
                 double(peak - idle) * 1024 / 1e6, double(peak - idle) * 1024 / bitmap_bytes, bitmap_bytes);
@@ -206,7 +179,7 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--peak-memory") == 0) return measure_peak();
 
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ours = reporter.median.find("BM_ReadJpegFile");
     const auto plain = reporter.median.find("BM_DjpegStyleDecode");

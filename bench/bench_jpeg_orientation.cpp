@@ -15,14 +15,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
 #include <jpeglib.h>
 
 #include "platform/graphics/jpeg_reader.h"
+
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -100,39 +100,12 @@ void BM_Open_Orientation6(benchmark::State& state) { open_photo(state, 6); }
 BENCHMARK(BM_Open_Orientation1)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Open_Orientation6)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
-// Keeps each benchmark's median times for the ratio printed at the end.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    struct Times {
-        double real = 0;
-        double cpu = 0;
-    };
-    std::map<std::string, Times> median;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                median[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-long high_water_kb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    }
-    return -1;
-}
-
 // In the fresh process: idle peak, one open, peak again.
 int measure_peak(int orientation) {
-    const long idle = high_water_kb();
+    const long idle = bench::high_water_kb();
     graphics::Bitmap bitmap = graphics::read_jpeg_file(path_for(orientation));
     benchmark::DoNotOptimize(bitmap.row(0));
-    const long peak = high_water_kb();
+    const long peak = bench::high_water_kb();
     const double pixel_bytes = double(bitmap.stride()) * bitmap.height();
     std::printf(
         "orientation %d: %dx%d, peak memory while opening %.1f MB above idle = %.3f x the pixel bytes "
@@ -163,7 +136,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--peak-memory") == 0) return measure_peak(std::atoi(argv[2]));
 
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto upright = reporter.median.find("BM_Open_Orientation1");
     const auto turned = reporter.median.find("BM_Open_Orientation6");

@@ -15,14 +15,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <string>
 
 #include "platform/forms/picture_preview.h"
 #include "platform/graphics/file_io.h"
 #include "platform/graphics/jpeg_reader.h"
 #include "tests/unit/libjpeg_encoder.h"
+
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -74,35 +74,12 @@ BENCHMARK(BM_FullDecode24MP)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repet
 BENCHMARK(BM_SelectInPane24MP)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_SelectInPane100MP)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
-// Keeps each benchmark's median times for the ratio printed at the end.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> median_cpu;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                median_cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-long high_water_kb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    }
-    return -1;
-}
-
 // In the fresh process: the pane built and idle, one selection, the peak again.
 int measure_peak(const char* path) {
     forms::PicturePreview pane;
-    const long idle = high_water_kb();
+    const long idle = bench::high_water_kb();
     pane.show_file(path);
-    const long peak = high_water_kb();
+    const long peak = bench::high_water_kb();
     std::printf("  %s: %.1f MB above idle, caption%s\n", path, double(peak - idle) * 1024 / 1e6,
                 pane.caption().toStdString().c_str());
     return pane.has_picture() ? 0 : 1;
@@ -129,13 +106,13 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--peak-memory") == 0) return measure_peak(argv[2]);
 
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto full = reporter.median_cpu.find("BM_FullDecode24MP");
-    const auto pane = reporter.median_cpu.find("BM_SelectInPane24MP");
-    if (full != reporter.median_cpu.end() && pane != reporter.median_cpu.end()) {
+    const auto full = reporter.median.find("BM_FullDecode24MP");
+    const auto pane = reporter.median.find("BM_SelectInPane24MP");
+    if (full != reporter.median.end() && pane != reporter.median.end()) {
         std::printf("selecting a 24 MP JPEG / one full decode, median CPU time: %.3f (target <= 0.7)\n",
-                    pane->second / full->second);
+                    pane->second.cpu / full->second.cpu);
     }
     std::printf("peak memory of one selection (targets: 24 MP <= 16 MB, 100 MP <= 32 MB):\n");
     run_peak_in_fresh_process(k24MP);
