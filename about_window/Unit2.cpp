@@ -1,6 +1,6 @@
 #include "about_window/Unit2.h"
 
-#include "main_window/builtin_pictures.h"
+#include "builtin_pictures/builtin_pictures.h"
 
 TForm2* Form2 = nullptr;
 

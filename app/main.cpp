@@ -6,8 +6,8 @@
 #include <exception>
 
 #include "about_window/Unit2.h"
+#include "builtin_pictures/builtin_pictures.h"
 #include "main_window/Unit1.h"
-#include "main_window/builtin_pictures.h"
 #include "platform/forms/report.h"
 
 int main(int argc, char* argv[]) {

@@ -20,7 +20,7 @@
 #include "platform/forms/picture_preview.h"
 #include "platform/graphics/file_io.h"
 #include "platform/graphics/jpeg_reader.h"
-#include "tests/unit/libjpeg_encoder.h"
+#include "tests/support/libjpeg_encoder.h"
 
 #include "bench/bench_support.h"
 

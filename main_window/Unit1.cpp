@@ -8,8 +8,8 @@
 #include <QFile>
 #include <algorithm>
 
+#include "builtin_pictures/builtin_pictures.h"
 #include "device_profiles/device_profiles.h"
-#include "main_window/builtin_pictures.h"
 #include "main_window/workspace_geometry.h"
 #include "platform/forms/access_keys.h"
 #include "platform/forms/file_drop.h"

@@ -21,7 +21,7 @@
 #include <jpeglib.h>
 #include <zlib.h>
 
-#include "libjpeg_encoder.h"
+#include "tests/support/libjpeg_encoder.h"
 
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/errors.h"

@@ -21,8 +21,8 @@
 
 #include <jerror.h>
 
-#include "libjpeg_encoder.h"
-#include "peak_memory.h"
+#include "tests/support/libjpeg_encoder.h"
+#include "tests/support/peak_memory.h"
 
 using namespace graphics;
 using Bytes = std::vector<std::uint8_t>;

@@ -18,7 +18,7 @@
 
 #include <jpeglib.h>
 
-#include "libjpeg_encoder.h"
+#include "tests/support/libjpeg_encoder.h"
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/bmp_reader.h"

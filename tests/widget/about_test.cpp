@@ -4,7 +4,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include "about_window/Unit2.h"
-#include "form_fixture.h"
+#include "tests/support/form_fixture.h"
 
 TEST_F(FormTest, AboutIsOneModelessWindowThatKeepsItsText) {
     TForm2 about;

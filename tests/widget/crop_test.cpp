@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "form_fixture.h"
+#include "tests/support/form_fixture.h"
 
 namespace {
 // Drags the frame with real mouse events: press at `grip` inside it, move by each step in turn.

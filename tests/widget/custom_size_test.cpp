@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "device_profiles/device_profiles.h"
-#include "form_fixture.h"
 #include "platform/graphics/picture_loader.h"
 #include "platform/graphics/pixel_ops.h"
+#include "tests/support/form_fixture.h"
 
 using device_profiles::DeviceLayout;
 

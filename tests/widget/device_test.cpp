@@ -1,5 +1,5 @@
 #include "device_profiles/device_profiles.h"
-#include "form_fixture.h"
+#include "tests/support/form_fixture.h"
 
 using device_profiles::DeviceLayout;
 

@@ -8,9 +8,9 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "form_fixture.h"
 #include "platform/graphics/bmp_writer.h"
 #include "platform/graphics/file_io.h"
+#include "tests/support/form_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "form_fixture.h"
+#include "tests/support/form_fixture.h"
 
 namespace {
 

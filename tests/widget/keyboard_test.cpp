@@ -6,11 +6,11 @@
 #include <QTest>
 #include <memory>
 
-#include "form_fixture.h"
 #include "platform/graphics/bmp_writer.h"
 #include "platform/graphics/file_io.h"
 #include "platform/graphics/file_io_hooks.h"
 #include "platform/graphics/pixel_ops.h"
+#include "tests/support/form_fixture.h"
 
 namespace {
 

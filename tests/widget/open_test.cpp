@@ -1,6 +1,6 @@
 #include <QFile>
 
-#include "form_fixture.h"
+#include "tests/support/form_fixture.h"
 
 struct OpenCase {
     const char* name;

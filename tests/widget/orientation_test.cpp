@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QPixmap>
 
-#include "form_fixture.h"
 #include "platform/forms/picture_preview.h"
 #include "platform/graphics/file_io.h"
 #include "platform/graphics/jpeg_writer.h"
+#include "tests/support/form_fixture.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "form_fixture.h"
 #include "platform/forms/picture_preview.h"
 #include "platform/graphics/bmp_writer.h"
 #include "platform/graphics/file_io.h"
 #include "platform/graphics/jpeg_writer.h"
+#include "tests/support/form_fixture.h"
 
 struct FitCase {
     const char* name;

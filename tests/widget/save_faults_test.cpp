@@ -14,8 +14,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "form_fixture.h"
 #include "platform/graphics/file_io_hooks.h"
+#include "tests/support/form_fixture.h"
 
 namespace {
 

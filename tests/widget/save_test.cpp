@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "form_fixture.h"
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/jpeg_reader.h"
+#include "tests/support/form_fixture.h"
 
 struct ExtensionCase {
     const char* name;

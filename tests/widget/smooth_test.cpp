@@ -3,11 +3,11 @@
 #include <QMenu>
 #include <QTest>
 
-#include "form_fixture.h"
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/bmp_writer.h"
 #include "platform/graphics/file_io.h"
 #include "platform/graphics/pixel_ops.h"
+#include "tests/support/form_fixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "form_fixture.h"
-#include "main_window/builtin_pictures.h"
+#include "builtin_pictures/builtin_pictures.h"
+#include "tests/support/form_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "main_window/builtin_pictures.h"
+#include "builtin_pictures/builtin_pictures.h"
 
 #include <QFile>
 #include <QPainter>
