@@ -12,6 +12,7 @@
 #include <string>
 
 #include "fuzz/jpeg_frame_size.h"
+#include "main_window/picture_files.h"
 #include "platform/graphics/errors.h"
 #include "platform/graphics/picture_loader.h"
 
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (std::fclose(file) != 0 || !written) std::abort();
 
     try {
-        const graphics::Bitmap bitmap = graphics::load_picture(path, filter_index);
+        const graphics::Bitmap bitmap = picture_files::load_picture(path, filter_index);
         if (!bitmap.empty()) {
             volatile std::uint8_t last = bitmap.row(bitmap.height() - 1)[bitmap.stride() - 1];
             (void)last;

@@ -10,6 +10,7 @@
 
 #include "builtin_pictures/builtin_pictures.h"
 #include "device_profiles/device_profiles.h"
+#include "main_window/picture_files.h"
 #include "main_window/workspace_geometry.h"
 #include "platform/forms/access_keys.h"
 #include "platform/forms/file_drop.h"
@@ -19,7 +20,6 @@
 #include "platform/graphics/errors.h"
 #include "platform/graphics/file_io.h"
 #include "platform/graphics/jpeg_writer.h"
-#include "platform/graphics/picture_loader.h"
 #include "platform/graphics/pixel_ops.h"
 
 #include "about_window/Unit2.h"
@@ -113,8 +113,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     forms::assign_access_keys(ui.MainMenu1);
     setAcceptDrops(true);
 
-    OpenPictureDialog1.Filter = graphics::kPictureFilter;
-    SavePictureDialog1.Filter = graphics::kSavePictureFilter;
+    OpenPictureDialog1.Filter = picture_files::kPictureFilter;
+    SavePictureDialog1.Filter = picture_files::kSavePictureFilter;
 
     connect_handlers();
 
@@ -218,7 +218,7 @@ void TForm1::Open1Click() {
 }
 
 void TForm1::open_file(const QString& file_name) {
-    open_picture(file_name, graphics::filter_index_for(native_path(file_name)));
+    open_picture(file_name, picture_files::filter_index_for(native_path(file_name)));
 }
 
 // A file dragged from a file manager: the cursor refuses anything but a local file.
@@ -239,7 +239,7 @@ void TForm1::open_picture(const QString& file_name, int filter_index) {
     const BusyCursor busy;
     InitShowArea();
 
-    graphics::Bitmap picture = graphics::load_picture(native_path(file_name), filter_index);
+    graphics::Bitmap picture = picture_files::load_picture(native_path(file_name), filter_index);
     if (picture.empty()) throw graphics::Error("The picture is empty: it has no pixels");
     const int width = picture.width();
     const int height = picture.height();

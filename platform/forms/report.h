@@ -9,7 +9,7 @@
 // and is shown in one standard message box; the program then goes on.
 namespace forms {
 
-// "C:/x/ZARVO.EXE" -> "Zarvo": the file name without folder and from its first period on,
+// "C:/x/PAINT.EXE" -> "Paint": the file name without folder and from its first period on,
 // every letter after the first in lower case.
 [[nodiscard]] std::string application_title(std::string_view program_path);
 

@@ -45,7 +45,7 @@ mode_t new_file_mode() {
 // target is called, so any name the file system takes can be saved. Removed unless renamed.
 class TempFile {
 public:
-    explicit TempFile(const std::string& folder) : name_(folder + "/.zarvo-XXXXXX") {
+    explicit TempFile(const std::string& folder) : name_(folder + "/.save-XXXXXX") {
         std::vector<char> buffer(name_.begin(), name_.end());
         buffer.push_back('\0');
         fd_ = mkostemp(buffer.data(), O_CLOEXEC);

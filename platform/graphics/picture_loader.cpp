@@ -22,20 +22,18 @@ std::string file_extension(const std::string& path) {
 
 namespace {
 
-enum class Format { Bmp, Jpeg, Png, Webp, Tiff, Heif };
-
 // The reader a file name's extension asks for, case ignored; throws for any other extension.
-Format format_by_extension(const std::string& path) {
+PictureFormat format_by_extension(const std::string& path) {
     const std::string ext = file_extension(path);
     std::string lower = ext;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
 
-    if (lower == "bmp") return Format::Bmp;
-    if (lower == "jpg" || lower == "jpeg") return Format::Jpeg;
-    if (lower == "png") return Format::Png;
-    if (lower == "webp") return Format::Webp;
-    if (lower == "tif" || lower == "tiff") return Format::Tiff;
-    if (lower == "heic" || lower == "heif" || lower == "avif") return Format::Heif;
+    if (lower == "bmp") return PictureFormat::Bmp;
+    if (lower == "jpg" || lower == "jpeg") return PictureFormat::Jpeg;
+    if (lower == "png") return PictureFormat::Png;
+    if (lower == "webp") return PictureFormat::Webp;
+    if (lower == "tif" || lower == "tiff") return PictureFormat::Tiff;
+    if (lower == "heic" || lower == "heif" || lower == "avif") return PictureFormat::Heif;
     if (lower == "ico" || lower == "wmf" || lower == "emf") {
         throw Error("Icons and metafiles cannot be used as a wallpaper source (." + ext + ")");
     }
@@ -44,41 +42,30 @@ Format format_by_extension(const std::string& path) {
 
 }  // namespace
 
-Bitmap load_picture_by_extension(const std::string& path) {
-    switch (format_by_extension(path)) {
-        case Format::Bmp: return read_bmp_file(path);
-        case Format::Jpeg: return read_jpeg_file(path);
-        case Format::Png: return read_png_file(path);
-        case Format::Webp: return read_webp_file(path);
-        case Format::Tiff: return read_tiff_file(path);
-        case Format::Heif: return read_heif_file(path);
+Bitmap load_picture_as(const std::string& path, PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Bmp: return read_bmp_file(path);
+        case PictureFormat::Jpeg: return read_jpeg_file(path);
+        case PictureFormat::Png: return read_png_file(path);
+        case PictureFormat::Webp: return read_webp_file(path);
+        case PictureFormat::Tiff: return read_tiff_file(path);
+        case PictureFormat::Heif: return read_heif_file(path);
     }
     throw Error(messages::unknown_extension(file_extension(path)));
 }
+
+Bitmap load_picture_by_extension(const std::string& path) { return load_picture_as(path, format_by_extension(path)); }
 
 Thumbnail load_thumbnail_by_extension(const std::string& path, Size box) {
     switch (format_by_extension(path)) {
-        case Format::Bmp: return read_bmp_thumbnail(path, box);
-        case Format::Jpeg: return read_jpeg_thumbnail(path, box);
-        case Format::Png: return read_png_thumbnail(path, box);
-        case Format::Webp: return read_webp_thumbnail(path, box);
-        case Format::Tiff: return read_tiff_thumbnail(path, box);
-        case Format::Heif: return read_heif_thumbnail(path, box);
+        case PictureFormat::Bmp: return read_bmp_thumbnail(path, box);
+        case PictureFormat::Jpeg: return read_jpeg_thumbnail(path, box);
+        case PictureFormat::Png: return read_png_thumbnail(path, box);
+        case PictureFormat::Webp: return read_webp_thumbnail(path, box);
+        case PictureFormat::Tiff: return read_tiff_thumbnail(path, box);
+        case PictureFormat::Heif: return read_heif_thumbnail(path, box);
     }
     throw Error(messages::unknown_extension(file_extension(path)));
-}
-
-Bitmap load_picture(const std::string& path, int filter_index) {
-    if (filter_index == 1 || filter_index == 2) return read_jpeg_file(path);
-    return load_picture_by_extension(path);
-}
-
-int filter_index_for(const std::string& path) {
-    std::string ext = file_extension(path);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (ext == "jpg") return 1;
-    if (ext == "jpeg") return 2;
-    return 3;
 }
 
 }  // namespace graphics

@@ -7,24 +7,14 @@
 
 namespace graphics {
 
-// The picture file types the save dialog offers, by 1-based filter index: the handhelds take
-// JPEG and BMP only.
-inline constexpr const char* kSavePictureFilter =
-    "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp";
-
-// The picture file types the open dialog offers, by 1-based filter index: the save dialog's
-// three first, at the same indexes, then the formats we only read.
-inline constexpr const char* kPictureFilter =
-    "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp"
-    "|All pictures (*.jpg *.jpeg *.bmp *.png *.webp *.heic *.heif *.avif *.tif *.tiff)"
-    "|*.jpg;*.jpeg;*.bmp;*.png;*.webp;*.heic;*.heif;*.avif;*.tif;*.tiff"
-    "|PNG Image File (*.png)|*.png"
-    "|WebP Image File (*.webp)|*.webp"
-    "|HEIF Image File (*.heic *.heif *.avif)|*.heic;*.heif;*.avif"
-    "|TIFF Image File (*.tif *.tiff)|*.tif;*.tiff";
-
 // The extension of a path's file name without its dot ("" when it has none).
 [[nodiscard]] std::string file_extension(const std::string& path);
+
+// The formats there is a reader for.
+enum class PictureFormat { Bmp, Jpeg, Png, Webp, Tiff, Heif };
+
+// Loads a picture with the reader of the format given, whatever the file's name.
+[[nodiscard]] Bitmap load_picture_as(const std::string& path, PictureFormat format);
 
 // Loads a picture by its file name's extension, case ignored: "bmp" as a Windows bitmap,
 // "jpg"/"jpeg" as JPEG, "png" as PNG, "webp" as WebP, "tif"/"tiff" as TIFF, "heic"/"heif"/"avif" as HEIF. Icons and
@@ -34,13 +24,5 @@ inline constexpr const char* kPictureFilter =
 // The same choice of reader for a preview: the size from the header and a reduced copy for a
 // box of `box` (see Thumbnail), never a decode of the whole picture.
 [[nodiscard]] Thumbnail load_thumbnail_by_extension(const std::string& path, Size box);
-
-// Loads the file chosen in an open dialog: filter index 1 or 2 reads JPEG whatever the name,
-// any other index goes by the extension.
-[[nodiscard]] Bitmap load_picture(const std::string& path, int filter_index);
-
-// The open dialog's filter index that suits a file named from outside (command line, a drop):
-// "jpg" 1, "jpeg" 2, case ignored; any other name 3, which goes by its extension.
-[[nodiscard]] int filter_index_for(const std::string& path);
 
 }  // namespace graphics

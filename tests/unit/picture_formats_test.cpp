@@ -10,10 +10,12 @@
 #include <functional>
 #include <string>
 
+#include "main_window/picture_files.h"
 #include "platform/graphics/errors.h"
 #include "platform/graphics/picture_loader.h"
 
 using namespace graphics;
+using picture_files::load_picture;
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/graphics/picture_loader.h"
+#include "main_window/picture_files.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ struct FilterCase {
 class FilterForPath : public testing::TestWithParam<FilterCase> {};
 
 TEST_P(FilterForPath, FollowsTheExtension) {
-    EXPECT_EQ(graphics::filter_index_for(GetParam().path), GetParam().filter_index);
+    EXPECT_EQ(picture_files::filter_index_for(GetParam().path), GetParam().filter_index);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "device_profiles/device_profiles.h"
-#include "platform/graphics/picture_loader.h"
+#include "main_window/picture_files.h"
 #include "platform/graphics/pixel_ops.h"
 #include "tests/support/form_fixture.h"
 
@@ -360,7 +360,7 @@ TEST_P(CustomSave, WritesTheFullRenderAtTheTypedSize) {
     answer(folder.filePath("wall"), c.filter_index);
     form->Save1Click();
     ASSERT_TRUE(reports.empty()) << reports.front();
-    const graphics::Bitmap saved = graphics::load_picture(folder.filePath(c.file).toStdString(), c.filter_index);
+    const graphics::Bitmap saved = picture_files::load_picture(folder.filePath(c.file).toStdString(), c.filter_index);
     ASSERT_EQ(QSize(saved.width(), saved.height()), QSize(c.width, c.height));
     const graphics::Bitmap expected = full_render(*form, c.width, c.height);
     if (c.filter_index == 3) {

@@ -1,10 +1,10 @@
-# zarvo_headers(<target> <PUBLIC|PRIVATE|INTERFACE> <headers...>)
+# layer_headers(<target> <PUBLIC|PRIVATE|INTERFACE> <headers...>)
 #
 # Every #include names its path from the project root ("platform/graphics/bitmap.h"), yet a
 # target sees only its own headers and those of the targets it links. Each target gets an
 # include folder in the build tree that mirrors the root for its own headers alone (symbolic
 # links to the sources), so an include of a layer the target does not link fails to build.
-function(zarvo_headers target scope)
+function(layer_headers target scope)
   set(root ${PROJECT_BINARY_DIR}/include/${target})
   file(REMOVE_RECURSE ${root})
   foreach(header ${ARGN})
@@ -18,7 +18,7 @@ function(zarvo_headers target scope)
 endfunction()
 
 # The headers of one folder, found again whenever one is added or removed.
-function(zarvo_folder_headers variable folder)
+function(layer_folder_headers variable folder)
   file(GLOB headers CONFIGURE_DEPENDS ${folder}/*.h)
   set(${variable} ${headers} PARENT_SCOPE)
 endfunction()

@@ -1,0 +1,23 @@
+#include "main_window/picture_files.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/graphics/picture_loader.h"
+
+namespace picture_files {
+
+graphics::Bitmap load_picture(const std::string& path, int filter_index) {
+    if (filter_index == 1 || filter_index == 2) return graphics::load_picture_as(path, graphics::PictureFormat::Jpeg);
+    return graphics::load_picture_by_extension(path);
+}
+
+int filter_index_for(const std::string& path) {
+    std::string ext = graphics::file_extension(path);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == "jpg") return 1;
+    if (ext == "jpeg") return 2;
+    return 3;
+}
+
+}  // namespace picture_files
