@@ -144,14 +144,19 @@ void TForm1::connect_handlers() {
     on(ui.CustomSize1, &TForm1::CustomSize1Click);
     on(ui.About1, &TForm1::About1Click);
     connect(ui.BitBtn1, &QPushButton::clicked, this, [this] { run_guarded(&TForm1::BitBtn1Click); });
-    connect(
-        this, &TForm1::file_to_open, this,
-        [this](const QString& file_name) { forms::guarded([&] { open_file(file_name); }); }, Qt::QueuedConnection);
+    forms::connect_guarded(
+        this, &TForm1::file_to_open, this, [this](const QString& file_name) { open_file(file_name); },
+        Qt::QueuedConnection);
 
+    // The zoom bar runs its handler inside the setter that changed it (the caller's handler
+    // reports a failure) or, after a move by the user, through its own guarded connection.
     ui.ScrollBar1->OnChange = [this] { ScrollBar1Change(); };
-    ui.Shape1->OnMouseDown = [this](Qt::MouseButton b, int x, int y) { Shape1MouseDown(b, x, y); };
-    ui.Shape1->OnMouseMove = [this](int x, int y) { Shape1MouseMove(x, y); };
-    ui.Shape1->OnMouseUp = [this](Qt::MouseButton b, int x, int y) { Shape1MouseUp(b, x, y); };
+    forms::connect_guarded(ui.Shape1, &forms::ShapeControl::mouse_down, this,
+                           [this](Qt::MouseButton b, int x, int y) { Shape1MouseDown(b, x, y); });
+    forms::connect_guarded(ui.Shape1, &forms::ShapeControl::mouse_move, this,
+                           [this](int x, int y) { Shape1MouseMove(x, y); });
+    forms::connect_guarded(ui.Shape1, &forms::ShapeControl::mouse_up, this,
+                           [this](Qt::MouseButton b, int x, int y) { Shape1MouseUp(b, x, y); });
 
     // The idle update runs whenever the event loop runs out of work, but not under a modal dialog.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
@@ -163,16 +168,7 @@ void TForm1::connect_handlers() {
 
 // Runs a handler; when it fails, the keyboard comes back to the zoom bar after the report.
 void TForm1::run_guarded(void (TForm1::*handler)()) {
-    bool failed = false;
-    forms::guarded([&] {
-        try {
-            (this->*handler)();
-        } catch (...) {
-            failed = true;
-            throw;
-        }
-    });
-    if (failed) take_keyboard();
+    if (!forms::guarded([&] { (this->*handler)(); })) take_keyboard();
 }
 
 // The zoom bar is the first control to take the keyboard: at start-up, and again whenever a
@@ -240,7 +236,7 @@ void TForm1::open_picture(const QString& file_name, int filter_index) {
     InitShowArea();
 
     graphics::Bitmap picture = picture_files::load_picture(native_path(file_name), filter_index);
-    if (picture.empty()) throw graphics::Error("The picture is empty: it has no pixels");
+    if (picture.empty()) throw graphics::Error(graphics::messages::kEmptyPicture);
     const int width = picture.width();
     const int height = picture.height();
     ui.Image3->set_picture(std::move(picture));

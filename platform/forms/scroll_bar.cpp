@@ -13,7 +13,7 @@ ScrollBar::ScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
     setSingleStep(1);
     setPageStep(1);
     setFocusPolicy(Qt::StrongFocus);
-    connect(this, &QScrollBar::valueChanged, this, &ScrollBar::user_moved);
+    connect_guarded(this, &QScrollBar::valueChanged, this, [this](int value) { user_moved(value); });
     position_ = value();
 }
 
@@ -29,7 +29,7 @@ void ScrollBar::SetPosition(int position) {
 }
 
 void ScrollBar::SetMax(int max) {
-    if (max < minimum()) throw graphics::Error("Scrollbar property out of range");
+    if (max < minimum()) throw Error(graphics::messages::kScrollbarOutOfRange);
     {
         const QSignalBlocker quiet(this);
         setMaximum(max);
@@ -63,7 +63,7 @@ void ScrollBar::keyPressEvent(QKeyEvent* event) {
 void ScrollBar::user_moved(int value) {
     if (value == position_) return;
     position_ = value;
-    if (OnChange) guarded(OnChange);
+    if (OnChange) OnChange();
 }
 
 }  // namespace forms

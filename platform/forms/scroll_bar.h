@@ -20,7 +20,7 @@ public:
     [[nodiscard]] int Min() const { return minimum(); }
 
     void SetPosition(int position);
-    // Throws graphics::Error("Scrollbar property out of range") for a maximum below the minimum.
+    // Throws forms::Error("Scrollbar property out of range") for a maximum below the minimum.
     void SetMax(int max);
 
     std::function<void()> OnChange;

@@ -3,8 +3,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/forms/report.h"
-
 namespace forms {
 
 ShapeControl::ShapeControl(QWidget* parent) : QWidget(parent) { setCursor(Qt::PointingHandCursor); }
@@ -23,17 +21,17 @@ void ShapeControl::paintEvent(QPaintEvent*) {
 
 void ShapeControl::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    if (OnMouseDown) guarded([&] { OnMouseDown(event->button(), p.x(), p.y()); });
+    emit mouse_down(event->button(), p.x(), p.y());
 }
 
 void ShapeControl::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    if (OnMouseMove) guarded([&] { OnMouseMove(p.x(), p.y()); });
+    emit mouse_move(p.x(), p.y());
 }
 
 void ShapeControl::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    if (OnMouseUp) guarded([&] { OnMouseUp(event->button(), p.x(), p.y()); });
+    emit mouse_up(event->button(), p.x(), p.y());
 }
 
 }  // namespace forms

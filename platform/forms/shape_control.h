@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QWidget>
-#include <functional>
 
 namespace forms {
 
@@ -18,9 +17,10 @@ public:
 
     void set_brush_color(QColor color);
 
-    std::function<void(Qt::MouseButton, int x, int y)> OnMouseDown;
-    std::function<void(int x, int y)> OnMouseMove;
-    std::function<void(Qt::MouseButton, int x, int y)> OnMouseUp;
+signals:
+    void mouse_down(Qt::MouseButton button, int x, int y);
+    void mouse_move(int x, int y);
+    void mouse_up(Qt::MouseButton button, int x, int y);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

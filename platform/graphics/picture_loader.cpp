@@ -35,7 +35,7 @@ PictureFormat format_by_extension(const std::string& path) {
     if (lower == "tif" || lower == "tiff") return PictureFormat::Tiff;
     if (lower == "heic" || lower == "heif" || lower == "avif") return PictureFormat::Heif;
     if (lower == "ico" || lower == "wmf" || lower == "emf") {
-        throw Error("Icons and metafiles cannot be used as a wallpaper source (." + ext + ")");
+        throw Error(messages::not_a_picture_source(ext));
     }
     throw Error(messages::unknown_extension(ext));
 }
