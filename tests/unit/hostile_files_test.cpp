@@ -390,6 +390,17 @@ HostileCase refused(std::string name, Reader reader, std::function<Bytes()> make
 HostileCase decodes(std::string name, Reader reader, std::function<Bytes()> make, int width, int height) {
     return {std::move(name), reader, std::move(make), "", width, height};
 }
+// A row that does the work a picture at the limit allows (about 4 s on an idle machine, 11 s on a
+// busy one), so it gets a looser bound.
+HostileCase at_the_limit(HostileCase row) {
+    row.seconds = 120;
+    return row;
+}
+// A cut that may fall inside a marker segment, where the decoder's error is as good as filler.
+HostileCase or_jpeg_error(HostileCase row, bool allowed) {
+    row.or_jpeg_error = allowed;
+    return row;
+}
 
 std::vector<HostileCase> hostile_cases() {
     const std::string invalid = messages::kInvalidBitmap, resources = messages::kOutOfResources;
@@ -405,12 +416,12 @@ std::vector<HostileCase> hostile_cases() {
         refused(
             "BmpCoreHeader65535Square", bmp_, [] { return core_bmp(65535, 65535); }, resources),
         // 300 megapixels declared in a few bytes: allowed, so it decodes to a white picture.
-        decodes(
+        at_the_limit(decodes(
             "BmpRle8AtThePixelLimitFromTwoBytes", bmp_,
             [] {
                 return rle8(20000, 15000, {0, 1});
             },
-            20000, 15000),
+            20000, 15000)),
         // 1.2 GB declared at 32 bits with no pixels: refused by the read, not by a full allocation.
         refused(
             "Bmp32BitsAtThePixelLimitWithoutPixels", bmp_,
@@ -458,9 +469,10 @@ std::vector<HostileCase> hostile_cases() {
             "BmpPaletteOf2To32EntriesAt1Bit", bmp_,
             [] { return bmp({.bpp = 1, .colours_used = 0xFFFFFFFF, .palette_entries = 2}, Bytes(8)); }, invalid),
 
-        refused(
+        // Without the scan limit this one took over half a minute.
+        at_the_limit(refused(
             "JpegThousandsOfScansOnALargePicture", jpg, [] { return many_scans_on(16000, 12000, 3000); },
-            messages::kJpegTooManyScans),
+            messages::kJpegTooManyScans)),
         decodes(
             "JpegFiveScansOverTheSmallPicture", jpg, [] { return many_scans_on(16, 16, 5); }, 16, 16),
         refused("JpegScanUsesAMissingHuffmanTable", jpg, scan_uses_missing_table, "JPEG error #49"),
@@ -568,12 +580,6 @@ std::vector<HostileCase> hostile_cases() {
             "TiffNotATiff", tif, [] { return Bytes(300, 0xA5); },
             "TIFF error: Not a TIFF or MDI file, bad magic number 42405 (0xa5a5)"),
     };
-    // These two do the work a picture at the limit allows (about 4 s on an idle machine, 11 s on
-    // a busy one), so they get a looser bound; without the scan limit the second took over half a minute.
-    for (HostileCase& c : cases) {
-        if (c.name == "BmpRle8AtThePixelLimitFromTwoBytes" || c.name == "JpegThousandsOfScansOnALargePicture")
-            c.seconds = 120;
-    }
     // Cut at every kilobyte: inside coded data it decodes with filler, inside a progressive
     // file's later table segments it is libjpeg's error.
     for (const bool progressive : {false, true}) {
@@ -581,15 +587,15 @@ std::vector<HostileCase> hostile_cases() {
         for (std::size_t cut = 1024; cut < size; cut += 1024) {
             const std::string name = std::string(progressive ? "JpegProgressive" : "JpegBaseline") + "CutAt" +
                                      std::to_string(cut / 1024) + "KB";
-            cases.push_back(decodes(
-                name, jpg,
-                [=] {
-                    Bytes file = twenty_kb(progressive);
-                    file.resize(cut);
-                    return file;
-                },
-                260, 200));
-            cases.back().or_jpeg_error = progressive;
+            cases.push_back(or_jpeg_error(decodes(
+                                              name, jpg,
+                                              [=] {
+                                                  Bytes file = twenty_kb(progressive);
+                                                  file.resize(cut);
+                                                  return file;
+                                              },
+                                              260, 200),
+                                          progressive));
         }
     }
     return cases;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "main_window/workspace_geometry.h"
 
 using namespace workspace;
@@ -23,25 +26,33 @@ TEST_P(FitPicture, ViewAndScale) {
     EXPECT_EQ(fit.height, c.view_height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, FitPicture,
-                         testing::Values(FitCase{"p800x600", 800, 600, 3.3333333f, 0, 0, 240, 180},
-                                         FitCase{"p640x480_one_short", 640, 480, 2.6666667f, 0, 0, 240, 179},
-                                         FitCase{"p2592x1944", 2592, 1944, 10.8f, 0, 0, 240, 179},
-                                         FitCase{"p300x200", 300, 200, 1.25f, 0, 10, 240, 160},
-                                         FitCase{"p1280x1024_taller_than_area", 1280, 1024, 5.3333335f, 0, -5, 240,
-                                                 191},
-                                         FitCase{"square", 1000, 1000, 4.1666665f, 0, -30, 240, 240},
-                                         FitCase{"portrait200x300", 200, 300, 1.6666666f, 60, 0, 120, 180},
-                                         FitCase{"portrait480x640", 480, 640, 3.5555556f, 53, 0, 134, 180},
-                                         FitCase{"enlarged100x75", 100, 75, 0.41666666f, 0, 0, 240, 180},
-                                         FitCase{"one_pixel", 1, 1, 0.004166667f, 0, -29, 240, 239}),
+const FitCase kFits[] = {FitCase{"p800x600", 800, 600, 3.3333333f, 0, 0, 240, 180},
+                         FitCase{"p640x480_one_short", 640, 480, 2.6666667f, 0, 0, 240, 179},
+                         FitCase{"p2592x1944", 2592, 1944, 10.8f, 0, 0, 240, 179},
+                         FitCase{"p300x200", 300, 200, 1.25f, 0, 10, 240, 160},
+                         FitCase{"p1280x1024_taller_than_area", 1280, 1024, 5.3333335f, 0, -5, 240, 191},
+                         FitCase{"square", 1000, 1000, 4.1666665f, 0, -30, 240, 240},
+                         FitCase{"portrait200x300", 200, 300, 1.6666666f, 60, 0, 120, 180},
+                         FitCase{"portrait480x640", 480, 640, 3.5555556f, 53, 0, 134, 180},
+                         FitCase{"enlarged100x75", 100, 75, 0.41666666f, 0, 0, 240, 180},
+                         FitCase{"one_pixel", 1, 1, 0.004166667f, 0, -29, 240, 239}};
+
+INSTANTIATE_TEST_SUITE_P(Pictures, FitPicture, testing::ValuesIn(kFits),
                          [](const auto& info) { return std::string(info.param.name); });
+
+[[nodiscard]] const FitCase& fit_row(const std::string& name) {
+    for (const FitCase& row : kFits) {
+        if (name == row.name) return row;
+    }
+    throw std::logic_error("no fit row " + name);
+}
 
 TEST(FitPicture, ScaleIsRoundedToFloatOnce) {
     // 640/240 in double is 2.666..., as a float 2.6666667461...; 480 divided by that float
-    // gives 179.99999 and truncates to 179.
-    EXPECT_EQ(scale_of(640, 240), static_cast<float>(640.0 / 240.0));
-    EXPECT_EQ(frame_extent(480, scale_of(640, 240)), 179);
+    // gives 179.99999 and truncates to 179: the 640 x 480 row's view is one row short.
+    const FitCase& row = fit_row("p640x480_one_short");
+    EXPECT_EQ(scale_of(row.width, kPreviewAreaWidth), row.scale);
+    EXPECT_EQ(frame_extent(row.height, scale_of(row.width, kPreviewAreaWidth)), row.view_height);
 }
 
 struct PlaceCase {

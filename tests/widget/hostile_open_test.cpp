@@ -1,8 +1,10 @@
-// Hostile files opened through the window one after another: each gives its message, and the
-// workspace stays usable, so a good photo opened afterwards behaves as on a fresh start.
+// Hostile files opened through the window, one a row: each gives its message, and the workspace
+// stays usable, so a good photo opened afterwards behaves as on a fresh start.
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
+#include <string>
 
 #include "tests/support/form_fixture.h"
 
@@ -20,7 +22,9 @@ QByteArray bmp_header(std::int32_t width, std::int32_t height) {
 }
 
 class HostileOpen : public FormTest {
-protected:
+public:
+    using FormTest::write_jpeg;
+
     QString write(const QString& name, const QByteArray& bytes) {
         const QString path = folder.filePath(name);
         QFile file(path);
@@ -36,39 +40,40 @@ protected:
     }
 };
 
-TEST_F(HostileOpen, EachGivesItsMessageAndAGoodPhotoThenOpensNormally) {
-    QByteArray huge_jpeg = read(write_jpeg("small.jpg", 64, 48));
-    const qsizetype sof = huge_jpeg.indexOf("\xFF\xC0");
-    ASSERT_GT(sof, 0);
-    huge_jpeg.replace(sof + 5, 4, QByteArray("\xFF\xDC\xFF\xDC", 4));  // 65500 x 65500
+QByteArray huge_jpeg(HostileOpen& test) {
+    QByteArray jpeg = test.read(test.write_jpeg("small.jpg", 64, 48));
+    const qsizetype sof = jpeg.indexOf("\xFF\xC0");
+    EXPECT_GT(sof, 0);
+    jpeg.replace(sof + 5, 4, QByteArray("\xFF\xDC\xFF\xDC", 4));  // 65500 x 65500
+    return jpeg;
+}
 
+QByteArray rle_overrun() {
     QByteArray rle = bmp_header(4, 1);
     rle[30] = 1;  // RLE8
     rle[28] = 8;
     rle.append(QByteArray(8, '\0')).append(QByteArray("\x09\x01\x00\x01", 4));  // a run of 9 in a row of 4
     rle.replace(10, 4, le32(62));
+    return rle;
+}
 
-    const struct {
-        QString path;
-        int filter;
-        std::string message;
-    } hostile[] = {
-        {write("huge.bmp", bmp_header(65500, 65500)), 3, "Out of system resources."},
-        {write("bottomless.bmp", bmp_header(0x7FFFFFFF, -0x7FFFFFFF)), 3, "Out of system resources."},
-        {write("short.bmp", bmp_header(640, 480)), 3, "Stream read error."},
-        {write("rle.bmp", rle), 3, "Bitmap image is not valid."},
-        {write("huge.jpg", huge_jpeg), 1, "Out of system resources."},
-        {write("garbage.jpg", QByteArray(300, '\xA5')), 2, "JPEG error #52."},
-        {write("garbage.bmp", QByteArray(300, '\xA5')), 1, "JPEG error #52."},
-    };
-    for (const auto& file : hostile) {
-        reports.clear();
-        open(file.path, file.filter);
-        ASSERT_EQ(reports.size(), 1u) << file.path.toStdString();
-        EXPECT_EQ(reports[0], file.message) << file.path.toStdString();
-        EXPECT_FALSE(WorkspaceState.PictureLoaded);
-        EXPECT_FALSE(form->ui.Shape1->isVisibleTo(form.get()));
-    }
+struct HostileCase {
+    const char* name;
+    const char* file;
+    std::function<QByteArray(HostileOpen&)> bytes;
+    int filter;
+    std::string message;
+};
+
+class HostileOpenFile : public HostileOpen, public testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileOpenFile, GivesItsMessageAndAGoodPhotoThenOpensNormally) {
+    const HostileCase& c = GetParam();
+    open(write(c.file, c.bytes(*this)), c.filter);
+    ASSERT_EQ(reports.size(), 1u) << c.file;
+    EXPECT_EQ(reports[0], c.message) << c.file;
+    EXPECT_FALSE(WorkspaceState.PictureLoaded);
+    EXPECT_FALSE(form->ui.Shape1->isVisibleTo(form.get()));
 
     reports.clear();
     open(write_bmp("photo.bmp", 640, 480), 3);
@@ -89,5 +94,23 @@ TEST_F(HostileOpen, EachGivesItsMessageAndAGoodPhotoThenOpensNormally) {
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(QFileInfo(folder.filePath("wall.bmp")).size(), 54 + 4 * 480 * 480);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileOpenFile,
+    testing::Values(HostileCase{"HugeBmp", "huge.bmp", [](HostileOpen&) { return bmp_header(65500, 65500); }, 3,
+                                "Out of system resources."},
+                    HostileCase{"BottomlessBmp", "bottomless.bmp",
+                                [](HostileOpen&) { return bmp_header(0x7FFFFFFF, -0x7FFFFFFF); }, 3,
+                                "Out of system resources."},
+                    HostileCase{"ShortBmp", "short.bmp", [](HostileOpen&) { return bmp_header(640, 480); }, 3,
+                                "Stream read error."},
+                    HostileCase{"RleOverrun", "rle.bmp", [](HostileOpen&) { return rle_overrun(); }, 3,
+                                "Bitmap image is not valid."},
+                    HostileCase{"HugeJpeg", "huge.jpg", huge_jpeg, 1, "Out of system resources."},
+                    HostileCase{"GarbageJpeg", "garbage.jpg", [](HostileOpen&) { return QByteArray(300, '\xA5'); }, 2,
+                                "JPEG error #52."},
+                    HostileCase{"GarbageBmpThroughTheJpegFilter", "garbage.bmp",
+                                [](HostileOpen&) { return QByteArray(300, '\xA5'); }, 1, "JPEG error #52."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -187,7 +187,12 @@ TEST_F(FormTest, RealDialogProposesTheRememberedNameAndFilter) {
     QString seen_caption;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+        if (dialog == nullptr) {
+            // Fail at once: whatever window is modal goes, so Execute returns instead of waiting.
+            ADD_FAILURE() << "no file dialog is up";
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+            return;
+        }
         seen_filter = dialog->selectedNameFilter();
         if (auto* pane = dialog->findChild<forms::PicturePreview*>()) {
             pane->show_file(path);
