@@ -22,8 +22,7 @@ TForm2::TForm2(QWidget* parent)
                        "    Ver. 2.0.0\n"
                        "    Art, code: Zarvo team\n"
                        "    Uses Qt, libjpeg-turbo"));
-    // The contents (161 x 201) fit without scroll bars; smaller windows scroll them.
-    const QSize contents = ui.Contents->size();
-    resize(contents);
+    // Unit2.ui gives the size, at which the contents fit without scroll bars (smaller windows
+    // scroll them); a form's place is not set by its .ui.
     move(509, 366);
 }

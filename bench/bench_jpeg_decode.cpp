@@ -121,7 +121,6 @@ void BM_DjpegStyleDecode(benchmark::State& state) {
     }
 }
 
-// Repeated and compared by median: the machine is shared, so single runs wander.
 // The same loop decoding into a fresh picture-sized buffer (with the huge-page hint the reader
 // gives): separates the cost of materialising 72 MB of output from the reader's own overhead.
 void BM_DjpegStyleIntoFreshBuffer(benchmark::State& state) {
@@ -145,6 +144,7 @@ void BM_DjpegStyleIntoFreshBuffer(benchmark::State& state) {
     }
 }
 
+// Repeated and compared by median: the machine is shared, so single runs wander.
 BENCHMARK(BM_ReadJpegFile)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_DjpegStyleDecode)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_DjpegStyleIntoFreshBuffer)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);

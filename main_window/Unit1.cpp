@@ -192,10 +192,7 @@ void TForm1::FormClose() {
     QCoreApplication::exit(0);
 }
 
-void TForm1::Exit1Click() {
-    release_skins();
-    QCoreApplication::exit(0);
-}
+void TForm1::Exit1Click() { FormClose(); }
 
 void TForm1::About1Click() {
     if (!Form2) return;
@@ -263,7 +260,9 @@ float TForm1::Get_Scale(int numerator, int denominator) const { return workspace
 
 void TForm1::Set_Show_Image(int width, int height) {
     const workspace::ViewFit fit = workspace::fit_picture(width, height);
-    WorkspaceState.Scale = fit.scale;
+    // The longer side fills the preview area and sets the scale (the view above follows it).
+    WorkspaceState.Scale = width < height ? Get_Scale(height, workspace::kPreviewAreaHeight)
+                                          : Get_Scale(width, workspace::kPreviewAreaWidth);
     ui.Image3->setGeometry(fit.left, fit.top, fit.width, fit.height);
 }
 
@@ -506,7 +505,6 @@ void TForm1::apply_arrangement() {
     ui.Panel2->move(layout.Panel2Left, ui.Panel2->y());
     ui.Panel1->resize(layout.DeviceViewWidth, layout.DeviceViewHeight);
     ui.Image2->setGeometry(layout.PreviewLeft, layout.PreviewTop, layout.PreviewWidth, layout.PreviewHeight);
-    ui.Image2->setStretch(true);
     if (layout.DeviceSkin == device_profiles::Skin::Generic) {
         const QRect screen(layout.PreviewLeft, layout.PreviewTop, layout.PreviewWidth, layout.PreviewHeight);
         ui.Image1->set_picture(builtin_pictures::generic_device(layout.DevicePictureWidth, layout.DevicePictureHeight,

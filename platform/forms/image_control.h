@@ -24,9 +24,8 @@ public:
     void picture_changed() { invalidate(); }
 
     void setStretch(bool stretch);
-    [[nodiscard]] bool stretch() const { return stretch_; }
 
-    // The pixels as painted at the current size (for tests): null when nothing is painted.
+    // The pixels as painted at the current size: null when nothing is painted.
     [[nodiscard]] const QImage& painted_image();
 
 protected:

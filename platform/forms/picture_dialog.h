@@ -33,7 +33,6 @@ public:
     // Shows the dialog modally; true when the user confirmed (FileName and FilterIndex updated).
     [[nodiscard]] bool Execute();
 
-    [[nodiscard]] Kind kind() const { return kind_; }
     [[nodiscard]] QStringList filter_descriptions() const;
 
     // While a script is set, Execute asks it instead of showing a window.

@@ -7,11 +7,6 @@ namespace forms {
 
 ShapeControl::ShapeControl(QWidget* parent) : QWidget(parent) { setCursor(Qt::PointingHandCursor); }
 
-void ShapeControl::set_brush_color(QColor color) {
-    brush_color_ = color;
-    update();
-}
-
 void ShapeControl::paintEvent(QPaintEvent*) {
     if (width() < 2 || height() < 2) return;
     QPainter painter(this);

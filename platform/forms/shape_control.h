@@ -15,8 +15,6 @@ class ShapeControl : public QWidget {
 public:
     explicit ShapeControl(QWidget* parent = nullptr);
 
-    void set_brush_color(QColor color);
-
 signals:
     void mouse_down(Qt::MouseButton button, int x, int y);
     void mouse_move(int x, int y);
@@ -29,7 +27,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QColor brush_color_ = Qt::blue;
+    const QColor brush_color_ = Qt::blue;
 };
 
 }  // namespace forms

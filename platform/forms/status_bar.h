@@ -18,7 +18,6 @@ public:
     void set_panel_widths(const std::vector<int>& widths);
     void set_panel_text(int panel, const QString& text);
     [[nodiscard]] QString panel_text(int panel) const;
-    [[nodiscard]] int panel_count() const { return static_cast<int>(panels_.size()); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

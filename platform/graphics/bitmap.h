@@ -57,7 +57,6 @@ public:
     [[nodiscard]] int bits_per_pixel() const { return bits_per_pixel_; }
     [[nodiscard]] std::size_t stride() const { return stride_; }
     [[nodiscard]] bool empty() const { return pixels_ == nullptr; }
-    [[nodiscard]] bool has_palette() const { return bits_per_pixel_ <= 8; }
 
     [[nodiscard]] std::uint8_t* row(int y) { return pixels_.get() + static_cast<std::size_t>(y) * stride_; }
     [[nodiscard]] const std::uint8_t* row(int y) const { return pixels_.get() + static_cast<std::size_t>(y) * stride_; }

@@ -22,8 +22,9 @@ WriteFunction write_function = ::write;
 
 namespace {
 
-// The permissions a plain new file would get: 0666 less the umask. Read from /proc, so the
-// process umask is changed (for a moment) only where /proc does not tell it.
+// The permissions a plain new file would get: 0666 less the umask. Read from /proc where it
+// tells it; elsewhere the only way to read the umask is to set it, so it is changed for a
+// moment and put back.
 mode_t new_file_mode() {
     std::ifstream status("/proc/self/status");
     std::string line;
