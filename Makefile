@@ -3,7 +3,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-sanitize fuzz bench art install package clean
+.PHONY: all deps build run test test-sanitize fuzz bench art install package seeds lint clean
 
 all: build
 
@@ -56,6 +56,18 @@ fuzz:
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# Writes the fuzz seed corpus anew: the JPEG seeds from libjpeg, then the BMP seeds and the
+# open-path seeds made of both (the results are committed).
+seeds: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target make_jpeg_seeds -j $(JOBS)
+	$(BUILD)/make_jpeg_seeds fuzz/seeds/jpeg
+	python3 scripts/make-fuzz-seeds.py
+
+# clang-format and clang-tidy over our own sources (the checks named in .clang-tidy).
+lint: $(BUILD)/CMakeCache.txt
+	@ZARVO_LINT=1 scripts/install-deps.sh
+	scripts/lint.sh $(BUILD)
 
 # Redraws every picture in art/ (the results are committed; a build does not need this).
 art: build

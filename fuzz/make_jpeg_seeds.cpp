@@ -1,5 +1,5 @@
-// Writes the small seed files of fuzz_jpeg into the folder given (fuzz/seeds/jpeg):
-//   c++ -std=c++20 fuzz/make_jpeg_seeds.cpp -ljpeg -o /tmp/make_jpeg_seeds && /tmp/make_jpeg_seeds fuzz/seeds/jpeg
+// Writes the small seed files of fuzz_jpeg into the folder given (`make seeds` runs it on
+// fuzz/seeds/jpeg).
 // One file per decoder path worth reaching: baseline and progressive colour, 4:4:4 with restart
 // markers, grayscale, Adobe CMYK and YCCK, plain CMYK, arithmetic coding, and Exif orientations
 // that turn colour, gray and CMYK pictures while decoding.

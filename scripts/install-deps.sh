@@ -12,6 +12,9 @@ packages=(
   python3 python3-pil
   desktop-file-utils dpkg-dev
 )
+if [ "${ZARVO_LINT:-}" = 1 ]; then
+  packages+=(clang-format clang-tidy)
+fi
 if [ "${ZARVO_FUZZ:-}" = 1 ]; then
   packages+=(clang libclang-rt-dev)
 fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes small BMP files of every layout the reader knows into fuzz/seeds/bmp/.
 
-Run from the repository root: python3 scripts/make-fuzz-seeds.py
+`make seeds` runs it from the repository root, after the JPEG seeds it copies.
 """
 import os
 import struct

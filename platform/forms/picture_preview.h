@@ -4,7 +4,6 @@
 #include <QString>
 #include <QWidget>
 
-
 namespace forms {
 
 // The pane beside a picture dialog's file list: a caption with the picture's size
