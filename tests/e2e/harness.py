@@ -701,6 +701,16 @@ class Session:
         # Back to the name field by its access key.
         self.key("alt+n")
 
+    def start_with_mosaic(self):
+        """The set-up most scripts share: a mosaic photo, the program started, the photo opened.
+        Returns the photo's path."""
+        photo = self.path("photo.jpg")
+        make_mosaic(photo)
+        self.start_program()
+        self.wait_main_window()
+        self.open_picture(photo)
+        return photo
+
     def open_picture(self, path, expect_report=False):
         """File > Open, answered with the full path; waits until the picture view shows the picture."""
         self.menu("alt+f", "o")
@@ -912,16 +922,30 @@ def check_wallpaper_file(path, width, height, crop):
     check_preview(picture, crop, (0, 0, width, height), what=os.path.basename(path))
 
 
-def main(run):
-    """Runs one test script's body as run(binary, art_dir) and turns failures into exit status 1."""
-    if len(sys.argv) != 3:
-        print(f"usage: {sys.argv[0]} <Zarvo binary> <art folder>", file=sys.stderr)
+def check_bmp(path, width, height, crop, bits=None):
+    """A saved BMP wallpaper: the signature, the size of a 32-bit file of width x height (and
+    its bits per pixel, when given), and the crop of the mosaic in its pixels."""
+    with open(path, "rb") as f:
+        data = f.read()
+    check(data[:2] == b"BM", f"{path} starts with {data[:2]!r}, not a BMP")
+    check(len(data) == 54 + 4 * width * height, f"{path} has {len(data)} bytes, expected {54 + 4 * width * height}")
+    if bits is not None:
+        got = int.from_bytes(data[28:30], "little")
+        check(got == bits, f"{path} has {got} bits per pixel, expected {bits}")
+    check_wallpaper_file(path, width, height, crop)
+
+
+def main(run, arguments=("Zarvo binary", "art folder")):
+    """Runs one test script's body as run(*arguments) from the command line and turns failures
+    into exit status 1."""
+    if len(sys.argv) != len(arguments) + 1:
+        print(f"usage: {sys.argv[0]} " + " ".join(f"<{a}>" for a in arguments), file=sys.stderr)
         sys.exit(2)
     # A terminated ctest run must still stop our Xvfb and program.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     started = time.monotonic()
     try:
-        run(sys.argv[1], sys.argv[2])
+        run(*sys.argv[1:])
     except Failure as e:
         print(f"FAILED: {e}", file=sys.stderr)
         sys.exit(1)

@@ -37,11 +37,7 @@ def status_text(shot):
 
 def run(binary, art):
     with harness.Session(binary, art, name="crop") as s:
-        photo = s.path("photo.jpg")
-        harness.make_mosaic(photo)
-        s.start_program()
-        s.wait_main_window()
-        s.open_picture(photo)
+        photo = s.start_with_mosaic()
 
         # Grab the frame in its middle and drag it far to the right, past the window's edge.
         grip = (PANEL2_LEFT + FRAME_SIZE // 2, FRAME_SIZE // 2)

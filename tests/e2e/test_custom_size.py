@@ -34,11 +34,7 @@ def shows(crop):
 
 def run(binary, art):
     with harness.Session(binary, art, name="custom_size") as s:
-        photo = s.path("photo.jpg")
-        harness.make_mosaic(photo)
-        s.start_program()
-        s.wait_main_window()
-        s.open_picture(photo)
+        photo = s.start_with_mosaic()
 
         s.menu("alt+d", "c")
         dialog = s.wait_window("^Custom Size$", 10, exclude=[s.main_window])
@@ -69,7 +65,7 @@ def run(binary, art):
         expected_bytes = 54 + 4 * WIDTH * HEIGHT
         harness.wait_until(lambda: os.path.exists(path) and os.path.getsize(path) == expected_bytes, 10,
                            "wall.bmp to be written")
-        harness.check_wallpaper_file(path, WIDTH, HEIGHT, crop)
+        harness.check_bmp(path, WIDTH, HEIGHT, crop)
         print("saved: ok")
 
 

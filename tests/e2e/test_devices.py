@@ -15,21 +15,9 @@ def wait_window_size(s, size, what):
     harness.wait_until(lambda: s.window_size() == size, harness.WAIT, f"{what}: window size {size} (it is {s.window_size()})")
 
 
-def check_bmp(path, width, height, crop):
-    with open(path, "rb") as f:
-        data = f.read()
-    check(data[:2] == b"BM", f"{path} is not a BMP")
-    check(len(data) == 54 + 4 * width * height, f"{path} has {len(data)} bytes, expected {54 + 4 * width * height}")
-    harness.check_wallpaper_file(path, width, height, crop)
-
-
 def run(binary, art):
     with harness.Session(binary, art, name="devices") as s:
-        photo = s.path("photo.jpg")
-        harness.make_mosaic(photo)
-        s.start_program()
-        s.wait_main_window()
-        s.open_picture(photo)
+        photo = s.start_with_mosaic()
 
         # Phone Mode: a 320x240 crop at the photo's corner, shown at 80,162 160x120.
         s.menu("alt+d", "r", "h")
@@ -38,7 +26,7 @@ def run(binary, art):
         s.save_wallpaper(s.path("phone"), 3)
         path = s.path("phone.bmp")
         harness.wait_until(lambda: os.path.exists(path), harness.WAIT, "phone.bmp to be written")
-        check_bmp(path, 320, 240, (0, 0, 320, 240))
+        harness.check_bmp(path, 320, 240, (0, 0, 320, 240))
 
         # PDA Mode: 320x320 at 80,142 160x160.
         s.menu("alt+d", "r", "p")

@@ -74,11 +74,7 @@ def check_bad_file(s, name, content, message):
 
 def run(binary, art):
     with harness.Session(binary, art, name="open") as s:
-        photo = s.path("photo.jpg")
-        harness.make_mosaic(photo)
-        s.start_program()
-        s.wait_main_window()
-        s.open_picture(photo)
+        photo = s.start_with_mosaic()
         check_opened(s.wait_preview((0, 0, 480, 480), PREVIEW, PREVIEW_VISIBLE))
 
         for case in BAD_FILES:

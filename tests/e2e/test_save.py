@@ -43,22 +43,12 @@ def check_jpeg(path):
 
 
 def check_bmp(path, crop=CROP):
-    with open(path, "rb") as f:
-        data = f.read()
-    check(data[:2] == b"BM", f"{path} starts with {data[:2]!r}, not a BMP")
-    check(len(data) == 54 + 4 * WIDTH * HEIGHT, f"{path} has {len(data)} bytes, expected {54 + 4 * WIDTH * HEIGHT}")
-    bits = int.from_bytes(data[28:30], "little")
-    check(bits == 32, f"{path} has {bits} bits per pixel, expected 32")
-    harness.check_wallpaper_file(path, WIDTH, HEIGHT, crop)
+    harness.check_bmp(path, WIDTH, HEIGHT, crop, bits=32)
 
 
 def run(binary, art):
     with harness.Session(binary, art, name="save") as s:
-        photo = s.path("photo.jpg")
-        harness.make_mosaic(photo)
-        s.start_program()
-        s.wait_main_window()
-        s.open_picture(photo)
+        photo = s.start_with_mosaic()
 
         for name, filter_index, written in CASES:
             started = time.monotonic()

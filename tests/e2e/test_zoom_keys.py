@@ -38,11 +38,7 @@ def expect_frame(s, steps, what):
 
 def run(binary, art):
     with harness.Session(binary, art, name="zoomkeys") as s:
-        photo = s.path("photo.jpg")
-        harness.make_mosaic(photo)
-        s.start_program()
-        s.wait_main_window()
-        s.open_picture(photo)
+        photo = s.start_with_mosaic()
         expect_frame(s, 10, "after opening")
 
         # No click anywhere: the keys reach the bar.

@@ -4,7 +4,6 @@ another one; the menu entry passes desktop-file-validate, and the program starte
 says (its Exec, in its Path) shows its window and opens the photo it is given."""
 
 import os
-import signal
 import subprocess
 import sys
 import tempfile
@@ -60,14 +59,4 @@ def run(cmake, build, art):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
-        print(f"usage: {sys.argv[0]} <cmake> <build folder> <art folder>", file=sys.stderr)
-        sys.exit(2)
-    # A terminated ctest run must still stop our Xvfb and program.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    try:
-        run(*sys.argv[1:])
-    except harness.Failure as e:
-        print(f"FAILED: {e}", file=sys.stderr)
-        sys.exit(1)
-    print("passed")
+    harness.main(run, ("cmake", "build folder", "art folder"))

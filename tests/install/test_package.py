@@ -4,7 +4,6 @@ and on Qt's window-system plugins, holding exactly the files of `make install` u
 menu entry that names /usr and passes desktop-file-validate."""
 
 import os
-import signal
 import subprocess
 import sys
 import tempfile
@@ -55,13 +54,4 @@ def run(cpack, build, version, art):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 5:
-        print(f"usage: {sys.argv[0]} <cpack> <build folder> <version> <art folder>", file=sys.stderr)
-        sys.exit(2)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    try:
-        run(*sys.argv[1:])
-    except harness.Failure as e:
-        print(f"FAILED: {e}", file=sys.stderr)
-        sys.exit(1)
-    print("passed")
+    harness.main(run, ("cpack", "build folder", "version", "art folder"))
