@@ -165,8 +165,8 @@ Bitmap decode(const Input& input) {
         Bitmap bitmap(width, height, 32, Bitmap::Fill::None);
         reader.rows(h, {&bitmap, [](void* b, int y) { return static_cast<Bitmap*>(b)->row(y); },
                         [](void* b, int y) {
-                            auto* bitmap = static_cast<Bitmap*>(b);
-                            composite_over_white(bitmap->row(y), bitmap->row(y), bitmap->width(), 4);
+                            auto* target = static_cast<Bitmap*>(b);
+                            composite_over_white(target->row(y), target->row(y), target->width(), 4);
                             return true;
                         }});
         return bitmap;
@@ -178,8 +178,8 @@ Bitmap decode(const Input& input) {
     } context{Bitmap(width, height, 24, Bitmap::Fill::None), std::vector<std::uint8_t>(std::size_t{h.width} * 4)};
     reader.rows(h, {&context, [](void* c, int) { return static_cast<Context*>(c)->row.data(); },
                     [](void* c, int y) {
-                        auto* context = static_cast<Context*>(c);
-                        composite_over_white(context->row.data(), context->bitmap.row(y), context->bitmap.width());
+                        auto* rows = static_cast<Context*>(c);
+                        composite_over_white(rows->row.data(), rows->bitmap.row(y), rows->bitmap.width());
                         return true;
                     }});
     return std::move(context.bitmap);
@@ -219,11 +219,11 @@ Thumbnail read_png_thumbnail(const std::string& path, Size box) {
                       std::vector<std::uint8_t>(std::size_t{h.width} * h.bytes_per_pixel), h.bytes_per_pixel};
             reader.rows(h, {&context, [](void* c, int) { return static_cast<Context*>(c)->row.data(); },
                             [](void* c, int y) {
-                                auto* context = static_cast<Context*>(c);
-                                std::uint8_t* row = context->row.data();
-                                const int width = static_cast<int>(context->row.size()) / context->bytes_per_pixel;
-                                if (context->bytes_per_pixel == 4) composite_over_white(row, row, width, 4);
-                                return context->sampler.offer(y, row, context->bytes_per_pixel);
+                                auto* rows = static_cast<Context*>(c);
+                                std::uint8_t* row = rows->row.data();
+                                const int width = static_cast<int>(rows->row.size()) / rows->bytes_per_pixel;
+                                if (rows->bytes_per_pixel == 4) composite_over_white(row, row, width, 4);
+                                return rows->sampler.offer(y, row, rows->bytes_per_pixel);
                             }});
             return {size, std::move(context.sampler).result()};
         }

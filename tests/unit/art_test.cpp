@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Art, ArtFile,
                                          FileCase{"T5", "t5.bmp", 331, 496, 24},
                                          FileCase{"T5Rotated", "t5_ro.bmp", 496, 331, 24},
                                          FileCase{"Phone", "Treo650.bmp", 331, 496, 24}),
-                         [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<FileCase>& row) { return std::string(row.param.name); });
 
 TEST(ArtOverlay, PortraitStripIsCutFromTheStartupPicture) {
     const QImage startup = load("startup_device.jpg");
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Art, ArtScreen,
                              // PDA preview 80..239 x 142..301 exactly.
                              ScreenCase{"Phone", "Treo650.bmp", QRect(QPoint(80, 142), QPoint(239, 301)),
                                         QRect(QPoint(79, 141), QPoint(240, 302)), 0}),
-                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ScreenCase>& row) { return std::string(row.param.name); });
 
 // A device picture's screen opening: exactly the visible preview, the rest of the screen white
 // to its edge, ringed by one dark frame of equal width on every side no overlay covers.
@@ -190,11 +190,15 @@ TEST_P(ArtOpening, IsRingedByOneFrameOfEqualWidth) {
     EXPECT_LT(brightness(colour), 60);
     for (int x = ring.left(); x <= ring.right(); ++x) {
         EXPECT_EQ(image.pixel(x, ring.top()), colour) << "top " << x;
-        if (!c.bottom_covered) EXPECT_EQ(image.pixel(x, ring.bottom()), colour) << "bottom " << x;
+        if (!c.bottom_covered) {
+            EXPECT_EQ(image.pixel(x, ring.bottom()), colour) << "bottom " << x;
+        }
     }
     for (int y = ring.top(); y <= ring.bottom(); ++y) {
         EXPECT_EQ(image.pixel(ring.left(), y), colour) << "left " << y;
-        if (!c.right_covered) EXPECT_EQ(image.pixel(ring.right(), y), colour) << "right " << y;
+        if (!c.right_covered) {
+            EXPECT_EQ(image.pixel(ring.right(), y), colour) << "right " << y;
+        }
     }
 
     // The frame's width, measured straight out from every pixel of every open side.
@@ -202,11 +206,15 @@ TEST_P(ArtOpening, IsRingedByOneFrameOfEqualWidth) {
     EXPECT_GE(width, 3);
     for (int x = o.left(); x <= o.right(); ++x) {
         EXPECT_EQ(dark_run(image, x, o.top() - 1, 0, -1), width) << "top at " << x;
-        if (!c.bottom_covered) EXPECT_EQ(dark_run(image, x, o.bottom() + 1, 0, 1), width) << "bottom at " << x;
+        if (!c.bottom_covered) {
+            EXPECT_EQ(dark_run(image, x, o.bottom() + 1, 0, 1), width) << "bottom at " << x;
+        }
     }
     for (int y = o.top(); y <= o.bottom(); ++y) {
         EXPECT_EQ(dark_run(image, o.left() - 1, y, -1, 0), width) << "left at " << y;
-        if (!c.right_covered) EXPECT_EQ(dark_run(image, o.right() + 1, y, 1, 0), width) << "right at " << y;
+        if (!c.right_covered) {
+            EXPECT_EQ(dark_run(image, o.right() + 1, y, 1, 0), width) << "right at " << y;
+        }
     }
 }
 
@@ -215,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(OpeningCase{"T5", "t5.bmp", QRect(QPoint(58, 52), QPoint(269, 381)), true, false},
                     OpeningCase{"T5Rotated", "t5_ro.bmp", QRect(QPoint(116, 57), QPoint(445, 274)), false, true},
                     OpeningCase{"Phone", "Treo650.bmp", QRect(QPoint(80, 142), QPoint(239, 301)), false, false}),
-    [](const testing::TestParamInfo<OpeningCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<OpeningCase>& row) { return std::string(row.param.name); });
 
 // The button's border covers the glyph's outer two pixels: nothing but its blue is drawn there.
 TEST(ArtGlyph, KeepsItsDrawingInsideTheButtonsBorder) {

@@ -386,7 +386,7 @@ TEST_P(BmpReadsLayout, Pixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BmpReadsLayout, testing::ValuesIn(good_cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 // A preview's thumbnail samples the picture by nearest pixel as it reads: it must match the full
 // decode sampled the same way, at every depth and coding, and keep the stored format.
@@ -419,7 +419,7 @@ TEST_P(BmpThumbnail, IsTheFullPictureSampled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BmpThumbnail, testing::ValuesIn(good_cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 // 300 megapixels declared in a two-byte RLE file: the thumbnail costs its own few pixels.
 TEST(BmpThumbnailOf, HugeRunLengthPictureFromTwoBytes) {
@@ -604,7 +604,7 @@ TEST_P(BmpRefuses, WithMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Malformed, BmpRefuses, testing::ValuesIn(bad_cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 TEST(BmpReader, ZeroBytesIsAnEmptyPicture) {
     const Bitmap bitmap = decode_bmp({});
@@ -653,7 +653,9 @@ protected:
         const std::string path = dir_ + "/" + name;
         std::FILE* f = std::fopen(path.c_str(), "wb");
         EXPECT_NE(f, nullptr);
-        if (!bytes.empty()) EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+        if (!bytes.empty()) {
+            EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+        }
         std::fclose(f);
         return path;
     }

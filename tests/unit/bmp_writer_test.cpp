@@ -58,8 +58,12 @@ TEST_P(BmpWriterRoundTrip, ReadsBackTheSamePixels) {
     ASSERT_EQ(copy.width(), 7);
     ASSERT_EQ(copy.height(), 5);
     EXPECT_EQ(copy.bits_per_pixel(), c.bpp);
-    if (c.bpp <= 8) EXPECT_EQ(copy.palette(), original.palette());
-    if (c.bpp == 16 || c.bpp == 32) EXPECT_EQ(copy.masks(), original.masks());
+    if (c.bpp <= 8) {
+        EXPECT_EQ(copy.palette(), original.palette());
+    }
+    if (c.bpp == 16 || c.bpp == 32) {
+        EXPECT_EQ(copy.masks(), original.masks());
+    }
     for (int y = 0; y < 5; ++y) {
         for (int x = 0; x < 7; ++x) EXPECT_EQ(copy.pixel(x, y), original.pixel(x, y)) << x << "," << y;
     }
@@ -80,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, BmpWriterRoundTrip,
                                          RoundTrip{"Bits565", 16, {0xF800, 0x07E0, 0x001F}, 0, true},
                                          RoundTrip{"True24", 24}, RoundTrip{"Display32", 32, kMasks888},
                                          RoundTrip{"Bits101010", 32, {0x3FF00000, 0x000FFC00, 0x000003FF}, 0, true}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 TEST(BmpWriter, DisplayBitmapHeaderIsExact) {
     Bitmap wallpaper(480, 480, 32);

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ZoomMaxCase{"p40x30", 40, 30, 0, 0, 1}, ZoomMaxCase{"p1000x700", 1000, 700, 14, 21, 29},
                     ZoomMaxCase{"p400x300", 400, 300, 6, 9, 12}, ZoomMaxCase{"p50x40", 50, 40, 0, 1, 1},
                     ZoomMaxCase{"none", 0, 0, 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---- The custom target: steps as tenths of the output size ----------------------------------
 

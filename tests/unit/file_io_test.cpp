@@ -49,7 +49,9 @@ constexpr uid_t kNobody = 65534;
 
 // Hands a file or folder to the unprivileged user the ordinary-user cases run as.
 void give_to_nobody(const std::string& path) {
-    if (geteuid() == 0) ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0) << path;
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0) << path;
+    }
 }
 
 // Saves and returns the message of the failure ("" for none). With `as_ordinary_user`, while
@@ -291,14 +293,20 @@ TEST_P(FileIoFails, LeavesTheTargetAndNoTempFile) {
         return;
     }
     EXPECT_EQ(entries(folder), before);  // nothing new, no temp file
-    if (f.target_existed) EXPECT_EQ(read_all(path), kOld);
+    if (f.target_existed) {
+        EXPECT_EQ(read_all(path), kOld);
+    }
     std::error_code no_file;  // a loop of links has none
-    if (fs::is_symlink(path) && fs::exists(path, no_file)) EXPECT_EQ(read_all(path), kOld);
-    if (fs::is_directory(path, no_file)) EXPECT_EQ(entries(path), std::vector<std::string>{"inside"});
+    if (fs::is_symlink(path) && fs::exists(path, no_file)) {
+        EXPECT_EQ(read_all(path), kOld);
+    }
+    if (fs::is_directory(path, no_file)) {
+        EXPECT_EQ(entries(path), std::vector<std::string>{"inside"});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileIoFails, testing::ValuesIn(failures()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 TEST_F(FileIo, MessageNamesThePathAsPassed) {
     try {

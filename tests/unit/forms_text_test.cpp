@@ -26,7 +26,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AccessKeyCase{"case_ignored", {"abc", "ABC", "Cab"}, {"&abc", "A&BC", "&Cab"}},
                     AccessKeyCase{"digit_and_punctuation", {"/1", "//"}, {"/&1", "//"}},
                     AccessKeyCase{"nothing_free", {"ab", "ba", "ab"}, {"&ab", "&ba", "ab"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct TextCase {
     const char* name;
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, ReportText,
                                          TextCase{"digit", "JPEG error #52", "JPEG error #52."},
                                          TextCase{"comma_sorts_before_period", "odd,", "odd,"},
                                          TextCase{"slash_sorts_after_period", "a/", "a/."}, TextCase{"empty", "", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct TitleCase {
     const char* name;
@@ -69,4 +69,4 @@ INSTANTIATE_TEST_SUITE_P(Programs, ApplicationTitle,
                                          TitleCase{"upper_with_extension", "C:\\Tools\\ZARVO.EXE", "Zarvo"},
                                          TitleCase{"first_period_first_letter_kept", "./zarvo.app.bin", "zarvo"},
                                          TitleCase{"relative_build", "../build/app/Zarvo", "Zarvo"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });

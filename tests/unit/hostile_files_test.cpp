@@ -643,6 +643,6 @@ TEST_P(HostileFile, GivesAClearMessageOrFillerQuickly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileFile, testing::ValuesIn(hostile_cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 }  // namespace

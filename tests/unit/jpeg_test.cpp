@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Files, JpegColour,
                                          ColourCase{"Progressive420", 67, 45, {.progressive = true}},
                                          ColourCase{"OnePixel", 1, 1, {}},
                                          ColourCase{"StoredAsRgb", 30, 17, {.stored = JCS_RGB}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(JpegReader, ProgressiveDecodesLikeBaseline) {
     const Samples source = pattern(96, 64, 3);
@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CmykCase{"AdobeCmyk", {.input = JCS_CMYK, .quality = 95}, true},
                     CmykCase{"AdobeYcck", {.input = JCS_CMYK, .stored = JCS_YCCK, .quality = 95}, true},
                     CmykCase{"PlainCmyk", {.input = JCS_CMYK, .plain_cmyk = true, .quality = 95}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Damaged and hostile files ------------------------------------------------------------------
 
@@ -382,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"HugeDeclaredSize", [] { return with_size(small_colour_file(), 65500, 65500); },
                   messages::kOutOfResources},
         ErrorCase{"TooManyScans", [] { return many_scans_file(1100); }, messages::kJpegTooManyScans}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // 169 megapixels, well inside the pixel limit: its coefficients (1 GB at 4:4:4) and the bitmap
 // (500 MB) fit on any machine that can hold such a photo, so it opens, here with filler.
@@ -472,7 +472,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, JpegThumbnail,
                                          ThumbnailCase{"HalfForANearSquare", 400, 420, 3, {156, 164}, {200, 210}},
                                          ThumbnailCase{"ThreeEighths", 437, 437, 3, {164, 164}, {164, 164}},
                                          ThumbnailCase{"TallGray", 300, 1400, 1, {35, 164}, {38, 175}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A 629-byte file declaring 16000 x 12000: the pane reads its header and decodes an eighth of it
 // (filler), never the 576 MB bitmap a full decode would make.
@@ -518,7 +518,7 @@ INSTANTIATE_TEST_SUITE_P(Files, JpegTruncated,
                                          TruncatedCase{"Baseline30Percent", false, false, 0.3},
                                          TruncatedCase{"ProgressiveInFirstScan", true, false, 0.5},
                                          TruncatedCase{"ProgressiveInLastScan", true, true, 0.5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Message numbers ------------------------------------------------------------------------------
 
@@ -546,7 +546,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"Version", JMSG_VERSION, 73}, NumberCase{"JfifThumbnail", JTRC_JFIF_THUMBNAIL, 89},
         NumberCase{"UnknownIds", JTRC_UNKNOWN_IDS, 107}, NumberCase{"TooMuchData", JWRN_TOO_MUCH_DATA, 119},
         NumberCase{"NewDctCoef", JERR_BAD_DCT_COEF, 120}, NumberCase{"NewCropSpec", JERR_BAD_CROP_SPEC, 125}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Writer -----------------------------------------------------------------------------------------
 
@@ -693,7 +693,7 @@ TEST_P(JpegWriterFormats, DecodesBackCloseToTheSource) {
 INSTANTIATE_TEST_SUITE_P(Formats, JpegWriterFormats,
                          testing::Values(WriterCase{"Display32", 32}, WriterCase{"Rgb24", 24},
                                          WriterCase{"Masks16", 16}, WriterCase{"Palette8", 8}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(JpegWriter, EmptyBitmapIsTheEncodersError) {
     EXPECT_EQ(error_of([] { return encode_jpeg(Bitmap(), 90); }), "JPEG error #31");  // empty image

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                 return Rgb{std::uint8_t((x % 4) * 85), std::uint8_t((y % 4) * 85), std::uint8_t(((x + y) % 2) * 255)};
             },
             0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     WebP, PictureFormat,
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"lossy_grey", "grey8_lossy.webp", [](int x, int y) { return grey(grey8(x, y)); },
                                kLossyGreyTolerance, false},
                     FormatCase{"lossy_colour", "rgb8_lossy.webp", rgb8, kLossyColourTolerance, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Tiff, PictureFormat,
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](int x, int y) { return over_white(rgb8(x, y), alpha8(x, y)); }, 0},
                     FormatCase{"grey", "grey8.tiff", [](int x, int y) { return grey(grey8(x, y)); }, 0},
                     FormatCase{"first_of_two_pages", "two_pages.tif", rgb8, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Debian's heif-enc writes its "lossless" files without the colour box that marks them as RGB,
 // so they go through YCbCr and come back within 1 level (its own heif-convert shows the same).
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                                kHeifLosslessTolerance},
                     FormatCase{"heic_lossy_grey", "grey8_lossy.heic", [](int x, int y) { return grey(grey8(x, y)); },
                                kLossyGreyTolerance}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Reader choice ---------------------------------------------------------------------------
 
@@ -207,6 +207,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ChoiceCase{"mixed_case_under_png_filter", "e.Png", 5, nullptr},
                     ChoiceCase{"png_bytes_named_bmp", "f.bmp", 5, "Bitmap image is not valid"},
                     ChoiceCase{"unknown_extension", "g.gif", 4, "Unknown picture file extension (.gif)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

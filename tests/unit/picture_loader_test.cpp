@@ -28,6 +28,6 @@ INSTANTIATE_TEST_SUITE_P(
                     FilterCase{"unknown_extension", "photo.gif", 3}, FilterCase{"no_extension", "photo", 3},
                     FilterCase{"dot_only_in_folder", "/tmp/pictures.jpg/photo", 3},
                     FilterCase{"empty_extension", "photo.", 3}),
-    [](const testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FilterCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

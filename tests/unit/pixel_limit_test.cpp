@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BmpHeaderAtTheLimit,
                                          BmpLimitCase{"ExactlyTopDown", kAtWidth, -kAtHeight, messages::kStreamRead},
                                          BmpLimitCase{"OnePixelPast", 42857143, 7, messages::kOutOfResources},
                                          BmpLimitCase{"OnePixelPastTopDown", 7, -42857143, messages::kOutOfResources}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A small progressive gray JPEG whose frame header then declares width x height.
 Bytes progressive_jpeg(int width, int height) {

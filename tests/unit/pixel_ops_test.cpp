@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Crops, RenderCrop,
                                          RenderCase{"palette8_short_palette", 8, {0, 0, 97, 61}, 480, 480},
                                          RenderCase{"bits16", 16, {5, 5, 40, 30}, 320, 240},
                                          RenderCase{"bits32", 32, {5, 5, 40, 40}, 480, 480}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RenderCrop, EmptyPictureGivesWhiteWallpaper) {
     const Bitmap out = graphics::render_crop(Bitmap(), {0, 0, 480, 480}, 480, 480);

@@ -38,7 +38,7 @@ const FitCase kFits[] = {FitCase{"p800x600", 800, 600, 3.3333333f, 0, 0, 240, 18
                          FitCase{"one_pixel", 1, 1, 0.004166667f, 0, -29, 240, 239}};
 
 INSTANTIATE_TEST_SUITE_P(Pictures, FitPicture, testing::ValuesIn(kFits),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 [[nodiscard]] const FitCase& fit_row(const std::string& name) {
     for (const FitCase& row : kFits) {
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Moves, PlaceFrame,
                                          PlaceCase{"frame_wider_than_view_sticks_out_left", 60, 60, 120, 179, 1},
                                          PlaceCase{"frame_wider_than_view_back_to_near_side", -100, 60, 120, 179, 60},
                                          PlaceCase{"phone_mode_full_crop_moves_one", 5, 0, 240, 239, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct CropStartCase {
     const char* name;
@@ -101,4 +101,4 @@ INSTANTIATE_TEST_SUITE_P(Corners, CropStart,
                              CropStartCase{"crop_larger_than_picture_goes_negative", -59, scale_of(300, 180), 480, 200,
                                            -98},
                              CropStartCase{"no_picture", 0, 0.0f, 480, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });

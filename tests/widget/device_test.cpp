@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {320, 240}},
         TransitionCase{
             "same_command_twice", {Command::PDA, Command::PDA}, 1, true, device_profiles::kPdaMode, false, {320, 320}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct ZoomEdgeCase {
     const char* name;
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ZoomEdgeCase{"p400x300_pda_at9_to_t5", 400, 300, Command::PDA, 9, Command::T5TX, 6, 6, 288, 288},
                     ZoomEdgeCase{"p400x300_t5_at6_to_pda", 400, 300, Command::T5TX, 6, Command::PDA, 9, 9, 288, 288},
                     ZoomEdgeCase{"p2592x1944_phone", 2592, 1944, Command::T5TX, 10, Command::Phone, 81, 10, 320, 240}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct NoPictureCase {
     const char* name;
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, DeviceWithoutPicture,
                                          NoPictureCase{"pda", Command::PDA, {320, 320}},
                                          NoPictureCase{"phone", Command::Phone, {320, 240}},
                                          NoPictureCase{"rotate", Command::Rotate, {480, 480}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(FormTest, OpenAfterACommandWithoutPictureBringsTheBarBackToTen) {
     form->N320x3201Click();  // range 0..0

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "web_address_before_a_file", {"https://example.org/a.jpg", "/wide.bmp"}, nullptr, false, 0},
                     DropCase{"text_naming_a_file", {}, "/tmp/wide.bmp", false, 0},
                     DropCase{"nothing", {}, nullptr, false, 0}),
-    [](const testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DropCase>& row) { return std::string(row.param.name); });
 
 TEST_F(DropTest, DroppedPhotoIsPaintedInTheWallpaperPreview) {
     form->show();
@@ -130,6 +130,6 @@ INSTANTIATE_TEST_SUITE_P(
                     DropFailureCase{"unknown_extension", "photo.gif", "GIF89a",
                                     "Unknown picture file extension (.gif)"},
                     DropFailureCase{"bitmap_named_jpeg", "photo.jpeg", "BM not really", "JPEG error #52."}),
-    [](const testing::TestParamInfo<DropFailureCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DropFailureCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

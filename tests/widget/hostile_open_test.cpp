@@ -111,6 +111,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 "JPEG error #52."},
                     HostileCase{"GarbageBmpThroughTheJpegFilter", "garbage.bmp",
                                 [](HostileOpen&) { return QByteArray(300, '\xA5'); }, 1, "JPEG error #52."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

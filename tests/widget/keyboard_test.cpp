@@ -274,7 +274,9 @@ TEST_P(BusyCursor, ShowsFromTheDialogsCloseUntilTheHandlerReturns) {
         ASSERT_FALSE(seen_at_work.empty());
         for (Qt::CursorShape shape : seen_at_work) EXPECT_EQ(shape, Qt::WaitCursor);
     }
-    if (c.fails) EXPECT_FALSE(overridden_in_report);
+    if (c.fails) {
+        EXPECT_FALSE(overridden_in_report);
+    }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "portrait200x300_smaller_than_ten_steps", 200, 300, false, {60, 0, 120, 180}, 4, {115, 115}},
                     OpenCase{"square1000", 1000, 1000, true, {0, -30, 240, 240}, 20, {115, 115}},
                     OpenCase{"tiny40x30_no_step_fits", 40, 30, false, {0, 0, 240, 179}, 0, {0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(FormTest, OpenedPixelsReachTheWallpaper) {
     open(write_bmp("photo.bmp", 640, 480), 3);
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenFailureCase{"not_a_bitmap", "text.bmp", "hello, this is text not a bitmap", 3,
                         "Bitmap image is not valid."},
         OpenFailureCase{"empty_bitmap_refused", "empty.bmp", "", 3, "The picture is empty: it has no pixels."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(FormTest, UppercaseBmpAndJpegNamesUnderBitmapFilterOpen) {
     open(write_bmp("PHOTO.BMP", 64, 48), 3);
@@ -167,4 +167,4 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenOtherFormat,
                                          FormatOpenCase{"tif_by_bitmaps_filter", "rgb8_tiles.tif", "scan.tif", 3},
                                          FormatOpenCase{"heic_by_its_filter", "rgb8_lossless.heic", "IMG_0001.HEIC", 7},
                                          FormatOpenCase{"avif_by_all_pictures", "rgb8_lossless.avif", "web.avif", 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });

@@ -29,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, FitInside,
                                          FitCase{"wide", {640, 480}, {164, 123}},
                                          FitCase{"tall", {480, 640}, {123, 164}},
                                          FitCase{"thin_line", {6000, 1}, {164, 1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(FormTest, PreviewPaneShowsSizeOrNone) {
     forms::PicturePreview pane;
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PreviewPane,
                                          PaneCase{"TallJpeg", "tall.JPG", 300, 900, {54, 164}},
                                          PaneCase{"SmallJpeg", "small.jpg", 100, 80, {100, 80}},
                                          PaneCase{"Bmp640x480", "photo.bmp", 640, 480, {164, 123}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(FormTest, PreviewOfAFileGoneSinceItWasSelectedIsReported) {
     forms::PicturePreview pane;

@@ -145,6 +145,6 @@ INSTANTIATE_TEST_SUITE_P(Faults, SaveFault,
                                          SaveFaultCase{"FullDiskByWriteHook", Fault::FullDiskByHook, false},
                                          SaveFaultCase{"FolderWithoutWritePermission", Fault::NoWritePermission, true},
                                          SaveFaultCase{"ReadOnlyMount", Fault::ReadOnlyMount, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Names, CheckExtension,
                                          ExtensionCase{"empty", "", 2, ".jpeg"},
                                          ExtensionCase{"unknown_filter", "wall", 4, "wall"},
                                          ExtensionCase{"folder_kept", "/tmp/x.y/wall", 3, "/tmp/x.y/wall.bmp"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(FormTest, SaveIsEnabledOnceThePreviewHoldsPixels) {
     form->UpdateActions();

@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(DevicePictures, StartupFailure,
                                          StartupCase{"not_bm", "ok", "ok", "This is a text file, not a bitmap.",
                                                      "Bitmap image is not valid"},
                                          StartupCase{"zero_bytes_loads_empty", "", "ok", "ok", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(WindowIcon, ShowsItsBackgroundTransparentAndTheBuildingsOpaque) {
     const QImage icon = builtin_pictures::window_icon();
