@@ -1,9 +1,7 @@
 // Opening a big photo: our read_jpeg_file against the plain libjpeg loop that djpeg runs (same
 // DCT and upsampling, rows decoded into a small buffer and dropped), side by side, plus the peak
 // memory of one read_jpeg_file in a fresh process compared with the 24-bit bitmap it yields.
-// Built with the other bench_*.cpp programs; by hand:
-//   c++ -std=c++20 -O2 -DNDEBUG -I. bench/bench_jpeg_decode.cpp build/platform/graphics/libzarvo_graphics.a \
-//       -lbenchmark -ljpeg -lpthread -o /tmp/bench_jpeg_decode
+// Built with the other bench_*.cpp programs (`make bench` runs them all).
 //
 //   bench_jpeg_decode                 both timings, their ratio, and the peak memory figure
 //   bench_jpeg_decode --peak-memory   (internal) the fresh process that measures one open

@@ -19,7 +19,7 @@ std::vector<std::string> assign_access_keys(const std::vector<std::string>& capt
             if (c >= 0x80 || !std::isalnum(c)) continue;
             const char key = static_cast<char>(std::tolower(c));
             if (taken.insert(key).second) {
-                marked.insert(i, "&");
+                marked.insert(i, 1, '&');  // one char: GCC 12 misreads insert(pos, "&") under -Wrestrict
                 break;
             }
         }

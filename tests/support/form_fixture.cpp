@@ -60,3 +60,11 @@ QString FormTest::write_jpeg(const QString& name, int width, int height) {
     graphics::write_file_atomically(path.toStdString(), graphics::encode_jpeg(patterned(width, height), 95));
     return path;
 }
+
+QString FormTest::write_file(const QString& name, const QByteArray& bytes) {
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+    return path;
+}

@@ -28,6 +28,9 @@ protected:
     // Opens a picture file through the open dialog, as File > Open would.
     void open(const QString& file_name, int filter_index);
 
+    // Writes the bytes to a file in the test's folder and gives its full path.
+    QString write_file(const QString& name, const QByteArray& bytes);
+
     // Writes a 24-bit BMP (or a JPEG) of the given size whose pixels follow their place.
     QString write_bmp(const QString& name, int width, int height);
     QString write_jpeg(const QString& name, int width, int height);

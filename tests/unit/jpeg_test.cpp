@@ -21,8 +21,10 @@
 
 #include <jerror.h>
 
+#include "tests/support/error_of.h"
 #include "tests/support/libjpeg_encoder.h"
 #include "tests/support/peak_memory.h"
+#include "tests/support/temp_file.h"
 
 using namespace graphics;
 using Bytes = std::vector<std::uint8_t>;
@@ -108,35 +110,6 @@ Samples libjpeg_decode(const Bytes& bytes, J_COLOR_SPACE out) {
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return s;
-}
-
-// A file in the test's temporary folder, removed afterwards.
-class TempFile {
-public:
-    explicit TempFile(const Bytes& bytes) {
-        static int counter = 0;
-        path_ = (std::filesystem::temp_directory_path() /
-                 ("zarvo_jpeg_test_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + ".jpg"))
-                    .string();
-        std::ofstream(path_, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-    ~TempFile() { std::filesystem::remove(path_); }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    [[nodiscard]] const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-std::string error_of(auto&& call) {
-    try {
-        (void)call();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 // Mean of |a - b| over all channels of two 24-bit bitmaps of the same size.

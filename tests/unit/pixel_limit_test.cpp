@@ -18,6 +18,7 @@
 
 #include <jpeglib.h>
 
+#include "tests/support/error_of.h"
 #include "tests/support/libjpeg_encoder.h"
 
 #include "platform/graphics/bitmap.h"
@@ -59,15 +60,6 @@ constexpr int kJpegPastWidth = 6651, kJpegPastHeight = 45106;
 static_assert(std::int64_t{kAtWidth} * kAtHeight == kMaxPixels);
 static_assert(std::int64_t{kJpegPastWidth} * kJpegPastHeight == kMaxPixels + 6);
 static_assert(std::int64_t{42857143} * 7 == kMaxPixels + 1);
-
-std::string error_of(auto&& call) {
-    try {
-        (void)call();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "";
-}
 
 // Runs `body` in a child process whose address space may grow by only `headroom` bytes; the
 // child's exit code is what body returns. -1 when the child died some other way.

@@ -109,12 +109,7 @@ class DropFailure : public DropTest, public testing::WithParamInterface<DropFail
 
 TEST_P(DropFailure, ReportsAndKeepsGoing) {
     const DropFailureCase& c = GetParam();
-    const QString path = folder.filePath(c.file);
-    if (c.content) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.content);
-    }
+    const QString path = c.content ? write_file(c.file, c.content) : folder.filePath(c.file);
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
 

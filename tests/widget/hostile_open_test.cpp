@@ -25,14 +25,6 @@ class HostileOpen : public FormTest {
 public:
     using FormTest::write_jpeg;
 
-    QString write(const QString& name, const QByteArray& bytes) {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-
     QByteArray read(const QString& path) {
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -69,7 +61,7 @@ class HostileOpenFile : public HostileOpen, public testing::WithParamInterface<H
 
 TEST_P(HostileOpenFile, GivesItsMessageAndAGoodPhotoThenOpensNormally) {
     const HostileCase& c = GetParam();
-    open(write(c.file, c.bytes(*this)), c.filter);
+    open(write_file(c.file, c.bytes(*this)), c.filter);
     ASSERT_EQ(reports.size(), 1u) << c.file;
     EXPECT_EQ(reports[0], c.message) << c.file;
     EXPECT_FALSE(WorkspaceState.PictureLoaded);

@@ -99,12 +99,7 @@ class OpenFailure : public FormTest, public testing::WithParamInterface<OpenFail
 
 TEST_P(OpenFailure, ReportsAClearMessage) {
     const OpenFailureCase& c = GetParam();
-    const QString path = folder.filePath(c.file);
-    if (c.content) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.content);
-    }
+    const QString path = c.content ? write_file(c.file, c.content) : folder.filePath(c.file);
     open(path, c.filter);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], QString::fromUtf8(c.message).replace("%s", path).toStdString());

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "platform/graphics/errors.h"
+
+// The message of the graphics::Error a call throws, or "" when it throws none.
+[[nodiscard]] std::string error_of(auto&& call) {
+    try {
+        (void)call();
+    } catch (const graphics::Error& e) {
+        return e.what();
+    }
+    return "";
+}
