@@ -12,6 +12,8 @@
 
 #include <jpeglib.h>
 
+#include "tests/support/libjpeg_encoder.h"
+
 namespace {
 
 struct Seed {
@@ -30,58 +32,46 @@ struct Seed {
 int components_of(J_COLOR_SPACE space) { return space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3; }
 
 void write_seed(const std::string& folder, const Seed& seed) {
+    const int components = components_of(seed.input);
+    const std::vector<std::uint8_t> bytes = test_jpeg::encode(
+        {seed.width, seed.height, components, seed.input},
+        [&](jpeg_compress_struct& info) {
+            if (seed.stored != JCS_UNKNOWN) jpeg_set_colorspace(&info, seed.stored);
+            if (seed.plain_cmyk) info.write_Adobe_marker = FALSE;
+            jpeg_set_quality(&info, 75, TRUE);
+            if (seed.full_chroma) {
+                for (int c = 0; c < info.num_components; ++c)
+                    info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+            }
+            if (seed.restarts) info.restart_interval = 1;
+            if (seed.arithmetic) info.arith_code = TRUE;
+            if (seed.progressive) jpeg_simple_progression(&info);
+        },
+        [&](int y, JSAMPLE* row) {
+            for (int x = 0; x < seed.width; ++x) {
+                for (int c = 0; c < components; ++c) {
+                    row[std::size_t(x) * std::size_t(components) + std::size_t(c)] =
+                        JSAMPLE((x * 8 * (c + 1) + y * 5 + ((x / 4 + y / 4) % 2) * 90) & 0xFF);
+                }
+            }
+        },
+        [&](jpeg_compress_struct& info) {
+            if (seed.orientation == 0) return;
+            const JOCTET exif[] = {'E', 'x',  'i',  'f', 0,
+                                   0,   'I',  'I',  42,  0,
+                                   8,   0,    0,    0,   1,
+                                   0,   0x12, 0x01, 3,   0,
+                                   1,   0,    0,    0,   JOCTET(seed.orientation),
+                                   0,   0,    0,    0,   0,
+                                   0,   0};
+            jpeg_write_marker(&info, JPEG_APP0 + 1, exif, sizeof exif);
+        });
     const std::string path = folder + "/" + seed.name + ".jpg";
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
+    if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0) {
         std::perror(path.c_str());
         std::exit(1);
     }
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
-    info.image_width = JDIMENSION(seed.width);
-    info.image_height = JDIMENSION(seed.height);
-    info.input_components = components_of(seed.input);
-    info.in_color_space = seed.input;
-    jpeg_set_defaults(&info);
-    if (seed.stored != JCS_UNKNOWN) jpeg_set_colorspace(&info, seed.stored);
-    if (seed.plain_cmyk) info.write_Adobe_marker = FALSE;
-    jpeg_set_quality(&info, 75, TRUE);
-    if (seed.full_chroma) {
-        for (int c = 0; c < info.num_components; ++c)
-            info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
-    }
-    if (seed.restarts) info.restart_interval = 1;
-    if (seed.arithmetic) info.arith_code = TRUE;
-    if (seed.progressive) jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    if (seed.orientation != 0) {
-        const JOCTET exif[] = {'E', 'x',  'i',  'f', 0,
-                               0,   'I',  'I',  42,  0,
-                               8,   0,    0,    0,   1,
-                               0,   0x12, 0x01, 3,   0,
-                               1,   0,    0,    0,   JOCTET(seed.orientation),
-                               0,   0,    0,    0,   0,
-                               0,   0};
-        jpeg_write_marker(&info, JPEG_APP0 + 1, exif, sizeof exif);
-    }
-    std::vector<JSAMPLE> row(std::size_t(seed.width) * info.input_components);
-    while (info.next_scanline < info.image_height) {
-        const int y = int(info.next_scanline);
-        for (int x = 0; x < seed.width; ++x) {
-            for (int c = 0; c < info.input_components; ++c) {
-                row[std::size_t(x) * info.input_components + c] =
-                    JSAMPLE((x * 8 * (c + 1) + y * 5 + ((x / 4 + y / 4) % 2) * 90) & 0xFF);
-            }
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::fclose(file);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
-// Test fixtures encoded by libjpeg itself, so the readers are checked against files they did not make.
+// Pictures encoded by libjpeg itself, so the readers are checked against files they did not make:
+// test fixtures, benchmark photos and the fuzz seeds.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,9 +20,11 @@ struct Frame {
 };
 
 // Encodes `frame` into memory: `configure` runs after jpeg_set_defaults (quality, colour space,
-// sampling, progression...), `fill` writes the width x components samples of row y.
+// sampling, progression...), `fill` writes the width x components samples of row y, and
+// `after_start`, when given, runs after jpeg_start_compress (to write markers).
 inline std::vector<std::uint8_t> encode(const Frame& frame, const std::function<void(jpeg_compress_struct&)>& configure,
-                                        const std::function<void(int y, JSAMPLE* row)>& fill) {
+                                        const std::function<void(int y, JSAMPLE* row)>& fill,
+                                        const std::function<void(jpeg_compress_struct&)>& after_start = {}) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -36,6 +39,7 @@ inline std::vector<std::uint8_t> encode(const Frame& frame, const std::function<
     jpeg_set_defaults(&info);
     configure(info);
     jpeg_start_compress(&info, TRUE);
+    if (after_start) after_start(info);
     std::vector<JSAMPLE> row(std::size_t(frame.width) * std::size_t(frame.components));
     while (info.next_scanline < info.image_height) {
         fill(int(info.next_scanline), row.data());
