@@ -121,6 +121,23 @@ void BM_Bandwidth_Write1080x2400(benchmark::State& state) { write_bytes(state, 1
 // Far beyond the caches: main memory's write bandwidth (bytes_per_second).
 void BM_Bandwidth_Write64MB(benchmark::State& state) { write_bytes(state, 4096, 4096); }
 
+// Reading the picture rows a 480 x 480 render of the largest crop samples, one byte per cache
+// line. Samples of that crop lie 25 bytes apart, so every line of each sampled row is needed:
+// this, not the 0.9 MB written, is the floor of a nearest-pixel render from a large crop.
+void BM_Bandwidth_ReadSampledRows_LargestCrop(benchmark::State& state) {
+    const graphics::Bitmap& picture = photo();
+    const auto row_bytes = static_cast<std::size_t>(kLargestT5Crop.width) * 3;
+    for (auto _ : state) {
+        std::uint32_t sum = 0;
+        for (int y = 0; y < 480; ++y) {
+            const std::uint8_t* row = picture.row(static_cast<int>(std::int64_t{y} * kLargestT5Crop.height / 480));
+            for (std::size_t i = 0; i < row_bytes; i += 64) sum += row[i];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(state.iterations() * 480 * static_cast<std::int64_t>(row_bytes));
+}
+
 // The largest crop of the 24 MP photo for a 1080 x 2400 target (its zoom maximum).
 constexpr graphics::SourceRect kLargestPhoneCrop{0, 0, 1728, 3840};  // 16 steps of 1080 x 2400
 
@@ -228,6 +245,10 @@ BENCHMARK(BM_DragMove)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAgg
 BENCHMARK(BM_DragMove_Custom1080x2400)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Bandwidth_Write64MB)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Bandwidth_Write480x480)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Bandwidth_ReadSampledRows_LargestCrop)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_Render480_FreshBuffer)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Render480_ReusedBuffer)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Bandwidth_Write1080x2400)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
