@@ -280,9 +280,7 @@ void render_crop_into(Bitmap& out, const Bitmap& picture, SourceRect source, int
             });
             break;
         }
-        case 24:
-            render_rows_blue_green_red(out, picture, rows, byte_offsets(columns, 3, picture.stride()));
-            break;
+        case 24: render_rows_blue_green_red(out, picture, rows, byte_offsets(columns, 3, picture.stride())); break;
         case 32: {
             const ChannelMasks masks = picture.masks();
             if (masks == kMasks888) {
