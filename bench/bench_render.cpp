@@ -3,12 +3,16 @@
 // same bytes, and a whole drag move of the real window.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <QApplication>
 #include <QDir>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <memory>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "main_window/Unit1.h"
 #include "platform/forms/image_control.h"
 #include "platform/forms/picture_dialog.h"
@@ -164,6 +168,60 @@ void BM_Render1080x2400_ReusedBuffer(benchmark::State& state) {
     }
 }
 
+// The main window with the photo open (as a BMP in a temporary folder, removed at the end) and,
+// with `custom`, the 1080 x 2400 target in force.
+class WindowWithPhoto {
+public:
+    explicit WindowWithPhoto(bool custom) {
+        QDir().mkpath(folder_);
+        const QString path = QDir(folder_).filePath("photo.bmp");
+        graphics::write_file_atomically(path.toStdString(), graphics::encode_bmp(photo()));
+
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(QStringLiteral(ZARVO_ART_DIR));
+        form_ = std::make_unique<TForm1>();
+        QDir::setCurrent(previous);
+        form_->show();
+        forms::PictureDialog::set_script([&](const forms::PictureDialog&) {
+            return std::optional<forms::PictureDialog::Answer>({path, 3});
+        });
+        form_->Open1Click();
+        forms::PictureDialog::set_script(nullptr);
+        if (custom) choose_custom_size(1080, 2400);
+    }
+    ~WindowWithPhoto() {
+        form_.reset();
+        QDir(folder_).removeRecursively();
+    }
+    WindowWithPhoto(const WindowWithPhoto&) = delete;
+    WindowWithPhoto& operator=(const WindowWithPhoto&) = delete;
+
+    void choose_custom_size(int width, int height) {
+        CustomSizeDialog::set_script([=](CustomSizeDialog::Form& dialog) {
+            dialog.Width->setValue(width);
+            dialog.Height->setValue(height);
+            return true;
+        });
+        form_->CustomSize1Click();
+        CustomSizeDialog::set_script(nullptr);
+    }
+
+    void save_as_bmp() {
+        const QString path = QDir(folder_).filePath("wallpaper.bmp");
+        forms::PictureDialog::set_script([&](const forms::PictureDialog&) {
+            return std::optional<forms::PictureDialog::Answer>({path, 3});
+        });
+        form_->Save1Click();
+        forms::PictureDialog::set_script(nullptr);
+    }
+
+    TForm1& form() { return *form_; }
+
+private:
+    QString folder_ = QDir::temp().filePath("zarvo-bench");
+    std::unique_ptr<TForm1> form_;
+};
+
 // One drag move of the real window: placement, render, status bar, repaint of frame, view and
 // preview (offscreen). With `custom`, the 1080 x 2400 target is in force.
 void drag_move(benchmark::State& state, bool custom);
@@ -171,31 +229,8 @@ void BM_DragMove(benchmark::State& state) { drag_move(state, false); }
 void BM_DragMove_Custom1080x2400(benchmark::State& state) { drag_move(state, true); }
 
 void drag_move(benchmark::State& state, bool custom) {
-    const QString folder = QDir::temp().filePath("zarvo-bench");
-    QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath("photo.bmp");
-    graphics::write_file_atomically(path.toStdString(), graphics::encode_bmp(photo()));
-
-    const QString art = QStringLiteral(ZARVO_ART_DIR);
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(art);
-    TForm1 form;
-    QDir::setCurrent(previous);
-    form.show();
-    forms::PictureDialog::set_script([&](const forms::PictureDialog&) {
-        return std::optional<forms::PictureDialog::Answer>({path, 3});
-    });
-    form.Open1Click();
-    forms::PictureDialog::set_script(nullptr);
-    if (custom) {
-        CustomSizeDialog::set_script([](CustomSizeDialog::Form& dialog) {
-            dialog.Width->setValue(1080);
-            dialog.Height->setValue(2400);
-            return true;
-        });
-        form.CustomSize1Click();
-        CustomSizeDialog::set_script(nullptr);
-    }
+    WindowWithPhoto window(custom);
+    TForm1& form = window.form();
 
     // Repaint = drawing both panels whole: the device view with the preview, and the picture
     // view with the frame (more than a real move repaints).
@@ -210,7 +245,30 @@ void drag_move(benchmark::State& state, bool custom) {
         form.ui.Panel1->render(&device_view);
     }
     form.Shape1MouseUp(Qt::LeftButton, 5, 5);
-    QDir(folder).removeRecursively();
+}
+
+// What a 1080 x 2400 target adds to the memory in use, against its wallpaper's own size
+// (10.4 MB at 32 bits): choosing it, a drag and its release, then a save as BMP. The kernel's
+// high-water mark is reset after the photo is open, so only these steps count. Large blocks
+// are mapped fresh and unmapped when freed, so no memory freed earlier hides an allocation.
+void BM_Memory_Custom1080x2400(benchmark::State& state) {
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    for (auto _ : state) {
+        WindowWithPhoto window(false);
+        TForm1& form = window.form();
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long before = bench::resident_kb();
+        window.choose_custom_size(1080, 2400);
+        form.Shape1MouseDown(Qt::LeftButton, 5, 5);
+        for (int x = 6; x < 60; x += 6) form.Shape1MouseMove(x, 5);
+        form.Shape1MouseUp(Qt::LeftButton, 60, 5);
+        const long rendered = bench::high_water_kb();
+        window.save_as_bmp();
+        const long saved = bench::high_water_kb();
+        constexpr double kWallpaperKb = 1080.0 * 2400 * 4 / 1024;
+        state.counters["copies_after_release"] = double(rendered - before) / kWallpaperKb;
+        state.counters["copies_after_save"] = double(saved - before) / kWallpaperKb;
+    }
 }
 
 // The picture view of a 6000 x 4000 photo: the first paint after fitting makes the reduced
@@ -243,6 +301,7 @@ BENCHMARK(BM_Reference_CopyThenStretch_WholePicture)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_DragMove)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DragMove_Custom1080x2400)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Memory_Custom1080x2400)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bandwidth_Write64MB)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Bandwidth_Write480x480)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Bandwidth_ReadSampledRows_LargestCrop)

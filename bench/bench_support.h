@@ -30,14 +30,18 @@ public:
     }
 };
 
-// The process's peak resident memory so far, in kilobytes (-1 when /proc does not say).
-inline long high_water_kb() {
+// A field of /proc/self/status in kilobytes (-1 when /proc does not say).
+inline long status_kb(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::char_traits<char>::length(field));
     }
     return -1;
 }
+
+// The process's peak resident memory so far, and what it holds now, in kilobytes.
+inline long high_water_kb() { return status_kb("VmHWM:"); }
+inline long resident_kb() { return status_kb("VmRSS:"); }
 
 }  // namespace bench
