@@ -247,28 +247,29 @@ void drag_move(benchmark::State& state, bool custom) {
     form.Shape1MouseUp(Qt::LeftButton, 5, 5);
 }
 
-// What a 1080 x 2400 target adds to the memory in use, against its wallpaper's own size
-// (10.4 MB at 32 bits): choosing it, a drag and its release, then a save as BMP. The kernel's
-// high-water mark is reset after the photo is open, so only these steps count. Large blocks
-// are mapped fresh and unmapped when freed, so no memory freed earlier hides an allocation.
-void BM_Memory_Custom1080x2400(benchmark::State& state) {
+// What a 1080 x 2400 target adds to the memory in use, in copies of its wallpaper's own size
+// (10.4 MB at 32 bits): choosing it, a drag and its release, then a save as BMP. Run in a fresh
+// process; large blocks are mapped fresh and unmapped when freed, so memory freed earlier
+// cannot hide an allocation.
+int measure_custom_target_memory() {
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-    for (auto _ : state) {
-        WindowWithPhoto window(false);
-        TForm1& form = window.form();
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const long before = bench::resident_kb();
-        window.choose_custom_size(1080, 2400);
-        form.Shape1MouseDown(Qt::LeftButton, 5, 5);
-        for (int x = 6; x < 60; x += 6) form.Shape1MouseMove(x, 5);
-        form.Shape1MouseUp(Qt::LeftButton, 60, 5);
-        const long rendered = bench::high_water_kb();
-        window.save_as_bmp();
-        const long saved = bench::high_water_kb();
-        constexpr double kWallpaperKb = 1080.0 * 2400 * 4 / 1024;
-        state.counters["copies_after_release"] = double(rendered - before) / kWallpaperKb;
-        state.counters["copies_after_save"] = double(saved - before) / kWallpaperKb;
-    }
+    WindowWithPhoto window(false);
+    TForm1& form = window.form();
+    std::ofstream("/proc/self/clear_refs") << "5";  // the high-water mark starts again here
+    const long before = bench::resident_kb();
+    window.choose_custom_size(1080, 2400);
+    form.Shape1MouseDown(Qt::LeftButton, 5, 5);
+    for (int x = 6; x < 60; x += 6) form.Shape1MouseMove(x, 5);
+    form.Shape1MouseUp(Qt::LeftButton, 60, 5);
+    const long rendered = bench::high_water_kb();
+    window.save_as_bmp();
+    const long saved = bench::high_water_kb();
+    constexpr double kWallpaperKb = 1080.0 * 2400 * 4 / 1024;
+    std::printf(
+        "1080 x 2400 target: peak memory above the open photo, in copies of its wallpaper: %.3f after the "
+        "drag's release, %.3f while saving as BMP (target <= 2)\n",
+        double(rendered - before) / kWallpaperKb, double(saved - before) / kWallpaperKb);
+    return 0;
 }
 
 // The picture view of a 6000 x 4000 photo: the first paint after fitting makes the reduced
@@ -301,7 +302,6 @@ BENCHMARK(BM_Reference_CopyThenStretch_WholePicture)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_DragMove)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DragMove_Custom1080x2400)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Memory_Custom1080x2400)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bandwidth_Write64MB)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Bandwidth_Write480x480)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Bandwidth_ReadSampledRows_LargestCrop)
@@ -318,8 +318,11 @@ BENCHMARK(BM_Render1080x2400_ReusedBuffer)->Unit(benchmark::kMicrosecond)->Repet
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "--custom-target-memory") == 0) return measure_custom_target_memory();
+
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    bench::run_fresh_process({"--custom-target-memory"});
     benchmark::Shutdown();
     return 0;
 }

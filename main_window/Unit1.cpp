@@ -391,7 +391,10 @@ void TForm1::Image_Crop_And_Paste() {
     const QPoint corner = crop_corner();
     const graphics::SourceRect crop{corner.x(), corner.y(), WorkspaceState.CropWidth, WorkspaceState.CropHeight};
     graphics::Bitmap& wallpaper = ui.Image2->picture_buffer();
-    if (full_render_due_) std::swap(wallpaper, drag_wallpaper_);  // the full-size buffer back
+    if (full_render_due_) {
+        std::swap(wallpaper, drag_wallpaper_);  // the full-size buffer back
+        drag_wallpaper_ = graphics::Bitmap();   // the drag's small one goes until the next drag
+    }
     full_render_due_ = false;
     if (renders_smooth()) {
         wallpaper = graphics::render_crop_smooth(ui.Image3->picture(), crop, profile.OutputWidth, profile.OutputHeight);
