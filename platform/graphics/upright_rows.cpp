@@ -134,4 +134,27 @@ Bitmap turned_upright(const Bitmap& stored, Orientation orientation) {
     return upright;
 }
 
+void mirror_upright_in_place(Bitmap& bitmap, Orientation orientation) {
+    if (bitmap.empty() || bitmap.bits_per_pixel() < 8) return;
+    const auto pixel_bytes = static_cast<std::size_t>(bitmap.bits_per_pixel() / 8);
+    const std::size_t row_bytes = static_cast<std::size_t>(bitmap.width()) * pixel_bytes;
+    if (orientation == Orientation::MirroredLeftRight || orientation == Orientation::UpsideDown) {
+        std::array<std::uint8_t, 4> pixel{};
+        for (int y = 0; y < bitmap.height(); ++y) {
+            std::uint8_t* row = bitmap.row(y);
+            for (std::size_t left = 0, right = row_bytes - pixel_bytes; left < right;
+                 left += pixel_bytes, right -= pixel_bytes) {
+                std::memcpy(pixel.data(), row + left, pixel_bytes);
+                std::memcpy(row + left, row + right, pixel_bytes);
+                std::memcpy(row + right, pixel.data(), pixel_bytes);
+            }
+        }
+    }
+    if (orientation == Orientation::MirroredTopBottom || orientation == Orientation::UpsideDown) {
+        for (int top = 0, bottom = bitmap.height() - 1; top < bottom; ++top, --bottom) {
+            std::swap_ranges(bitmap.row(top), bitmap.row(top) + row_bytes, bitmap.row(bottom));
+        }
+    }
+}
+
 }  // namespace graphics

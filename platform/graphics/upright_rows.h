@@ -67,7 +67,12 @@ private:
     std::vector<std::uint8_t> strip_;
 };
 
-// A small picture (a preview's reduced copy) turned upright into a new bitmap of the same format.
+// A picture decoded whole in stored order, turned upright into a new bitmap of the same format:
+// for a preview's reduced copy, or where a decoder offers no rows one by one.
 [[nodiscard]] Bitmap turned_upright(const Bitmap& stored, Orientation orientation);
+
+// A picture decoded whole in stored order and mirrored (orientations 2, 3 and 4), set upright in
+// place; other orientations leave it untouched. 8, 24 or 32 bits per pixel.
+void mirror_upright_in_place(Bitmap& bitmap, Orientation orientation);
 
 }  // namespace graphics
