@@ -307,7 +307,7 @@ Thumbnail read_png_thumbnail(const std::string& path, Size box) {
                 RowSampler sampler;
                 std::vector<std::uint8_t> row;
                 int bytes_per_pixel;
-            } context{RowSampler(stored, turned ? Size{fitted.height, fitted.width} : fitted),
+            } context{RowSampler(stored, turned ? Size{fitted.height, fitted.width} : fitted, h.orientation),
                       std::vector<std::uint8_t>(std::size_t{h.width} * h.bytes_per_pixel), h.bytes_per_pixel};
             reader.rows(h, {&context, [](void* c, int) { return static_cast<Context*>(c)->row.data(); },
                             [](void* c, int y) {

@@ -220,7 +220,7 @@ Thumbnail read_tiff_thumbnail(const std::string& path, Size box) {
     const bool turned = swaps_axes(reader.orientation());
     const Size upright = turned ? Size{size.height, size.width} : size;
     const Size fitted = fit_inside(upright, box);
-    RowSampler sampler(size, turned ? Size{fitted.height, fitted.width} : fitted);
+    RowSampler sampler(size, turned ? Size{fitted.height, fitted.width} : fitted, reader.orientation());
     std::vector<std::uint32_t> raster(std::size_t(size.width) * std::size_t(reader.band()));
     std::vector<std::uint8_t> row(std::size_t(size.width) * 3);
     for (int top = 0; top < size.height && sampler.next_wanted() < size.height; top += reader.band()) {
