@@ -210,6 +210,12 @@ def main():
         add_exif_chunk(png("rgb8_orientation6_interlaced.png"), exif_with(6))
         convert(png("rgba8_orientation5.png"), "PNG32:rgba8_orientation5_interlaced.png", "-interlace", "PNG")
         add_exif_chunk(png("rgba8_orientation5_interlaced.png"), exif_with(5))
+        # ImageMagick turning a tagged JPEG (Pillow's, at quality 100 without chroma subsampling)
+        # into a PNG writes the eXIf chunk after the pixels.
+        tagged = os.path.join(tmp, "orientation6.jpg")
+        stored_as(upright, 6).save(tagged, quality=100, subsampling=0, exif=exif_with(6))
+        convert(tagged, "PNG24:rgb8_orientation6_exif_after_pixels.png")
+
         # Damaged or out-of-range tags on upright pictures: read as stored.
         upright.save(png("rgb8_orientation9.png"), exif=exif_with(9))
         upright.save(png("rgb8_orientation0.png"), exif=exif_with(0))

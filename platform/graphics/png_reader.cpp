@@ -63,13 +63,58 @@ struct Header {
     Orientation orientation = Orientation::Upright;
 };
 
-// The orientation an eXIf chunk before the pixels records (one after them is not seen: the
-// picture would already be decoded).
-Orientation exif_chunk_orientation(png_structp png, png_infop info) {
-    png_uint_32 size = 0;
-    png_bytep exif = nullptr;
-    if (png_get_eXIf_1(png, info, &size, &exif) == 0 || exif == nullptr) return Orientation::Upright;
-    return exif_block_orientation(std::span<const std::uint8_t>(exif, size));
+// An Exif block keeps its first IFD near its start: this much of an eXIf chunk is read.
+constexpr std::size_t kMaxExifBytes = 64 * 1024;
+
+// Reads up to `length` bytes at the input's position; false when none are left.
+bool read_some(Input& input, std::uint8_t* out, std::size_t length, std::size_t& got) {
+    if (input.file != nullptr) {
+        got = std::fread(out, 1, length, input.file);
+    } else {
+        got = std::min(length, input.size - input.position);
+        if (got > 0) std::memcpy(out, input.data + input.position, got);
+        input.position += got;
+    }
+    return got > 0;
+}
+
+bool skip(Input& input, std::uint64_t length) {
+    if (input.file != nullptr) {
+        return length <= 0x7FFFFFFF && std::fseek(input.file, static_cast<long>(length), SEEK_CUR) == 0;
+    }
+    if (length > input.size - input.position) return false;
+    input.position += length;
+    return true;
+}
+
+// The orientation of the file's eXIf chunk, wherever it lies: writers put it before the pixels
+// or after them (ImageMagick does), so the chunk list is walked first, reading only the chunk
+// headers, and the input is then put back at its start. Anything unexpected ends the walk with
+// the picture as stored; faults in the chunks themselves are libpng's to find.
+Orientation exif_chunk_orientation(Input& input) {
+    Orientation orientation = Orientation::Upright;
+    std::uint8_t header[8];
+    std::size_t got = 0;
+    if (read_some(input, header, 8, got) && got == 8 && png_sig_cmp(header, 0, 8) == 0) {
+        while (read_some(input, header, 8, got) && got == 8) {
+            const std::uint32_t length = png_get_uint_32(header);
+            if (std::memcmp(header + 4, "IEND", 4) == 0) break;
+            if (std::memcmp(header + 4, "eXIf", 4) == 0) {
+                std::vector<std::uint8_t> exif(std::min<std::size_t>(length, kMaxExifBytes));
+                if (read_some(input, exif.data(), exif.size(), got)) {
+                    orientation = exif_block_orientation(std::span(exif.data(), got));
+                }
+                break;
+            }
+            if (!skip(input, std::uint64_t{length} + 4)) break;  // the data and its CRC
+        }
+    }
+    if (input.file != nullptr) {
+        if (std::fseek(input.file, 0, SEEK_SET) != 0) throw Error(messages::kStreamRead);
+    } else {
+        input.position = 0;
+    }
+    return orientation;
 }
 
 // Reads the chunks up to the first IDAT. False on a libpng fault (reason in session.reason).
@@ -78,7 +123,6 @@ bool read_info(Session& s, Header& h) {
     png_read_info(s.png, s.info);
     h.width = png_get_image_width(s.png, s.info);
     h.height = png_get_image_height(s.png, s.info);
-    h.orientation = exif_chunk_orientation(s.png, s.info);
     return true;
 }
 
@@ -148,6 +192,7 @@ class Reader {
 public:
     explicit Reader(const Input& input) {
         s_.input = input;
+        orientation_ = exif_chunk_orientation(s_.input);
         s_.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s_, on_error, on_warning);
         if (s_.png == nullptr) throw Error(messages::kOutOfResources);
         s_.info = png_create_info_struct(s_.png);
@@ -166,6 +211,7 @@ public:
     // The header, checked against the pixel limit, with the transforms set.
     [[nodiscard]] Header header() {
         Header h;
+        h.orientation = orientation_;
         if (!read_info(s_, h)) fail();
         if (std::int64_t{h.width} * h.height > kMaxPixels) throw Error(messages::kOutOfResources);
         if (!set_transforms(s_, h)) fail();
@@ -184,6 +230,7 @@ private:
     [[noreturn]] void fail() const { throw Error(std::string("PNG error: ") + s_.reason); }
 
     Session s_;
+    Orientation orientation_ = Orientation::Upright;
 };
 
 // An interlaced picture turned upright: every pixel of every pass goes straight to its upright

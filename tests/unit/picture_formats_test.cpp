@@ -123,6 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
             0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A PNG that ImageMagick made from a quality 100 JPEG without chroma subsampling keeps the
+// JPEG's error: at most 3 levels per channel on this picture.
+constexpr int kFromJpegTolerance = 4;
+
 // The upright picture stored turned or mirrored with the orientation that shows it upright again
 // (PNG eXIf and WebP EXIF chunks written by Pillow, TIFF tags by ImageMagick), and upright ones
 // whose tag is out of range or damaged, which read as stored.
@@ -141,6 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"orientation6_interlaced", "rgb8_orientation6_interlaced.png", rgb8, 0},
                     FormatCase{"orientation5_interlaced_alpha_over_white", "rgba8_orientation5_interlaced.png",
                                [](int x, int y) { return over_white(rgb8(x, y), alpha8(x, y)); }, 0},
+                    FormatCase{"orientation6_exif_after_pixels", "rgb8_orientation6_exif_after_pixels.png", rgb8,
+                               kFromJpegTolerance},
                     FormatCase{"out_of_range_9_as_stored", "rgb8_orientation9.png", rgb8, 0},
                     FormatCase{"out_of_range_0_as_stored", "rgb8_orientation0.png", rgb8, 0},
                     FormatCase{"garbage_exif_as_stored", "rgb8_exif_garbage.png", rgb8, 0},
