@@ -262,6 +262,21 @@ Bytes small_png() {
     return png;
 }
 
+// small_png() with one more chunk after its pixels (`length` may lie about the data).
+Bytes small_png_then(const char* type, const Bytes& data, std::int64_t length = -1) {
+    Bytes png = small_png();
+    png.resize(png.size() - 12);  // IEND
+    chunk(png, type, data, length);
+    chunk(png, "IEND", {});
+    return png;
+}
+
+// A bare Exif block (little-endian TIFF header, one IFD) holding one Orientation.
+Bytes exif_block(std::uint16_t orientation) {
+    return {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, std::uint8_t(orientation),
+            0,   0,   0,  0, 0, 0, 0};
+}
+
 // ---- WebP ---------------------------------------------------------------------------------
 
 void put24(Bytes& b, std::uint32_t v) {
@@ -515,6 +530,23 @@ std::vector<HostileCase> hostile_cases() {
             "PNG error: IHDR: CRC error"),
         refused(
             "PngNotAPng", png, [] { return Bytes(300, 0xA5); }, "PNG error: Not a PNG file"),
+        // The eXIf chunk is looked for before decoding, wherever it lies.
+        decodes(
+            "PngExifAfterThePixelsTurnsIt", png, [] { return small_png_then("eXIf", exif_block(6)); }, 40, 50),
+        decodes(
+            "PngExifLengthPastTheEnd", png, [] { return small_png_then("eXIf", exif_block(6), 0xFFFFFFF0); }, 40, 50),
+        decodes(
+            "PngExifOrientation9", png, [] { return small_png_then("eXIf", exif_block(9)); }, 50, 40),
+        decodes(
+            "PngExifGarbage", png, [] { return small_png_then("eXIf", Bytes(5000, 0xA5)); }, 50, 40),
+        decodes(
+            "PngExifEmpty", png, [] { return small_png_then("eXIf", {}); }, 50, 40),
+        decodes(
+            "PngChunkAfterThePixelsLengthPastTheEnd", png,
+            [] {
+                return small_png_then("tEXt", {'a', 0}, 0x7FFFFFF0);
+            },
+            50, 40),
 
         // A still picture's bitstream holds at most 16384 x 16384, so a bigger canvas never
         // matches it: libwebp refuses it before anything is allocated.
