@@ -25,15 +25,16 @@ struct RgbPicture {
 };
 
 // Coordinates coded in smooth colour ramps (smooth, so a JPEG at full quality keeps them), kept
-// away from the ends of each channel, where two profiles may clip differently.
+// away from the edge of the sRGB gamut: there one level in a wider space moves a nearly empty
+// sRGB channel by several levels, so no 8-bit round trip could come back within 3.
 inline RgbPicture coordinate_picture(int width = 48, int height = 32) {
     RgbPicture picture{width, height, Bytes(std::size_t(width) * std::size_t(height) * 3)};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             std::uint8_t* p = &picture.rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3];
-            p[0] = std::uint8_t(30 + x * 190 / width);
-            p[1] = std::uint8_t(40 + y * 170 / height);
-            p[2] = std::uint8_t(210 - (x + y) * 170 / (width + height));
+            p[0] = std::uint8_t(80 + x * 120 / width);
+            p[1] = std::uint8_t(90 + y * 110 / height);
+            p[2] = std::uint8_t(190 - (x + y) * 100 / (width + height));
         }
     }
     return picture;
@@ -99,11 +100,13 @@ inline void put32le(Bytes& out, std::uint32_t v) {
 
 // ---- JPEG ----
 
-// Full quality, no chroma subsampling: the ramps come back within a level or two.
+// Full quality, stored as RGB (no YCbCr rounding, no chroma subsampling): the ramps come back
+// within a level.
 inline Bytes jpeg_file(const RgbPicture& picture) {
     return test_jpeg::encode(
         {picture.width, picture.height, 3, JCS_RGB},
         [](jpeg_compress_struct& info) {
+            jpeg_set_colorspace(&info, JCS_RGB);
             jpeg_set_quality(&info, 100, TRUE);
             for (int c = 0; c < 3; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
         },

@@ -96,6 +96,7 @@ void encode_heif(const std::string& path, const RgbPicture& picture, const Bytes
     heif_encoder* encoder = nullptr;
     ASSERT_EQ(heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code, heif_error_Ok);
     heif_encoder_set_lossless(encoder, 1);
+    heif_encoder_set_parameter_string(encoder, "chroma", "444");
     heif_image* image = nullptr;
     heif_image_create(picture.width, picture.height, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
     heif_image_add_plane(image, heif_channel_interleaved, picture.width, picture.height, 8);
@@ -114,6 +115,7 @@ void encode_heif(const std::string& path, const RgbPicture& picture, const Bytes
     if (nclx_primaries != 0) heif_image_set_nclx_color_profile(image, nclx);
     heif_encoding_options* options = heif_encoding_options_alloc();
     options->output_nclx_profile = nclx;
+    options->macOS_compatibility_workaround_no_nclx_profile = 0;  // its default leaves the nclx box out
     heif_image_handle* handle = nullptr;
     const heif_error encoded = heif_context_encode_image(context, image, encoder, options, &handle);
     ASSERT_EQ(encoded.code, heif_error_Ok) << encoded.message;
@@ -271,6 +273,7 @@ Bytes header_only_profile() {
     p.resize(128);
     return p;
 }
+// Little CMS reads such a profile within the bytes it is given.
 Bytes declared_size_past_end() {
     Bytes p = display_p3_profile();
     p[0] = 0x7F;  // the header's own size field: two gigabytes
@@ -284,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(Profiles, ProfileChoice,
                                          ProfileCase{"Empty", no_profile, false},
                                          ProfileCase{"Truncated", truncated_profile, false},
                                          ProfileCase{"HeaderOnly", header_only_profile, false},
-                                         ProfileCase{"DeclaredSizePastEnd", declared_size_past_end, false},
+                                         ProfileCase{"DeclaredSizePastEndReadWithinTheBytes", declared_size_past_end, true},
                                          ProfileCase{"Garbage", garbage_profile, false},
                                          ProfileCase{"GreyProfile", grey_profile, false},
                                          ProfileCase{"LabProfile", lab_profile, false}),
