@@ -75,14 +75,14 @@ Scan scan_jpeg(Span data) {
             scan.needs_more = true;
             break;
         }
-        if (data[at] != 0xFF) break;  // not a marker where one must be: stop looking
+        if (data[at] != 0xFF) break;                        // not a marker where one must be: stop looking
         while (at < data.size() && data[at] == 0xFF) ++at;  // fill bytes
         if (at >= data.size()) {
             scan.needs_more = true;
             break;
         }
         const std::uint8_t marker = data[at++];
-        if (marker == 0xDA || marker == 0xD9) break;  // first scan, or the end: no profile after
+        if (marker == 0xDA || marker == 0xD9) break;                         // first scan, or the end: no profile after
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // markers without length
         if (data.size() - at < 2) {
             scan.needs_more = true;
@@ -184,7 +184,8 @@ Scan scan_webp(Span data) {
         scan.needs_more = data.size() >= 4 && std::equal(data.begin(), data.begin() + 4, "RIFF");
         return scan;
     }
-    if (!std::equal(data.begin(), data.begin() + 4, "RIFF") || !std::equal(data.begin() + 8, data.begin() + 12, "WEBP")) {
+    if (!std::equal(data.begin(), data.begin() + 4, "RIFF") ||
+        !std::equal(data.begin() + 8, data.begin() + 12, "WEBP")) {
         return scan;
     }
     std::size_t at = 12;
@@ -196,7 +197,8 @@ Scan scan_webp(Span data) {
         const Span fourcc = data.subspan(at, 4);
         const std::uint64_t length = little_endian_32(&data[at + 4]);
         const auto is = [&](const char* name) { return std::equal(fourcc.begin(), fourcc.end(), name); };
-        if (is("VP8 ") || is("VP8L") || is("ANIM") || is("ANMF") || is("ALPH")) return scan;  // pixels: no profile after
+        if (is("VP8 ") || is("VP8L") || is("ANIM") || is("ANMF") || is("ALPH"))
+            return scan;  // pixels: no profile after
         if (data.size() - at - 8 < length) {
             scan.needs_more = true;
             return scan;
@@ -280,7 +282,8 @@ Bytes tiff_profile(TiffInput& input) {
     Bytes profile;
     std::uint32_t length = 0;
     void* bytes = nullptr;
-    if (TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &length, &bytes) != 0 && bytes != nullptr && length <= kMaxProfileBytes) {
+    if (TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &length, &bytes) != 0 && bytes != nullptr &&
+        length <= kMaxProfileBytes) {
         const auto* first = static_cast<const std::uint8_t*>(bytes);
         profile.assign(first, first + length);
     }
@@ -404,9 +407,9 @@ std::vector<std::uint8_t> colour_profile_of(std::span<const std::uint8_t> data, 
             }
             case ProfileContainer::Heif: {
                 const auto context = new_heif_context();
-                if (!context || heif_context_read_from_memory_without_copy(context.get(), data.data(), data.size(),
-                                                                           nullptr)
-                                        .code != heif_error_Ok) {
+                if (!context ||
+                    heif_context_read_from_memory_without_copy(context.get(), data.data(), data.size(), nullptr).code !=
+                        heif_error_Ok) {
                     return {};
                 }
                 return heif_profile(context.get());
@@ -432,7 +435,8 @@ std::vector<std::uint8_t> read_colour_profile(const std::string& path, ProfileCo
             }
             case ProfileContainer::Heif: {
                 const auto context = new_heif_context();
-                if (!context || heif_context_read_from_file(context.get(), path.c_str(), nullptr).code != heif_error_Ok) {
+                if (!context ||
+                    heif_context_read_from_file(context.get(), path.c_str(), nullptr).code != heif_error_Ok) {
                     return {};
                 }
                 return heif_profile(context.get());

@@ -4,6 +4,7 @@
 // the containers of each format written byte by byte (or by the format's own library), so the
 // profile code is checked against files it did not write.
 #include <lcms2.h>
+#include <libheif/heif.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -66,7 +67,8 @@ inline Bytes display_p3_profile() {
 
 // Adobe RGB (1998): its primaries, D65 white, gamma 563/256.
 inline Bytes adobe_rgb_profile() {
-    return rgb_profile({{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}}, cmsBuildGamma(nullptr, 563.0 / 256.0));
+    return rgb_profile({{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}},
+                       cmsBuildGamma(nullptr, 563.0 / 256.0));
 }
 
 inline Bytes grey_profile() {
@@ -80,8 +82,7 @@ inline Bytes grey_profile() {
 inline RgbPicture converted_into(const RgbPicture& picture, const Bytes& profile) {
     cmsHPROFILE srgb = cmsCreate_sRGBProfile();
     cmsHPROFILE target = cmsOpenProfileFromMem(profile.data(), cmsUInt32Number(profile.size()));
-    cmsHTRANSFORM transform =
-        cmsCreateTransform(srgb, TYPE_RGB_8, target, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0);
+    cmsHTRANSFORM transform = cmsCreateTransform(srgb, TYPE_RGB_8, target, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0);
     RgbPicture out = picture;
     cmsDoTransform(transform, picture.rgb.data(), out.rgb.data(),
                    cmsUInt32Number(picture.width) * cmsUInt32Number(picture.height));
@@ -93,6 +94,9 @@ inline RgbPicture converted_into(const RgbPicture& picture, const Bytes& profile
 
 inline void put32be(Bytes& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(std::uint8_t(v >> shift));
+}
+inline std::uint32_t big_endian_32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
 }
 inline void put32le(Bytes& out, std::uint32_t v) {
     for (int shift = 0; shift <= 24; shift += 8) out.push_back(std::uint8_t(v >> shift));
@@ -111,7 +115,8 @@ inline Bytes jpeg_file(const RgbPicture& picture) {
             for (int c = 0; c < 3; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
         },
         [&](int y, JSAMPLE* row) {
-            std::memcpy(row, &picture.rgb[std::size_t(y) * std::size_t(picture.width) * 3], std::size_t(picture.width) * 3);
+            std::memcpy(row, &picture.rgb[std::size_t(y) * std::size_t(picture.width) * 3],
+                        std::size_t(picture.width) * 3);
         });
 }
 
@@ -127,7 +132,8 @@ inline Bytes icc_segment(int sequence, int count, const Bytes& bytes, std::size_
     segment.insert(segment.end(), name, name + 12);
     segment.push_back(std::uint8_t(sequence));
     segment.push_back(std::uint8_t(count));
-    segment.insert(segment.end(), bytes.begin() + std::ptrdiff_t(first), bytes.begin() + std::ptrdiff_t(first + length));
+    segment.insert(segment.end(), bytes.begin() + std::ptrdiff_t(first),
+                   bytes.begin() + std::ptrdiff_t(first + length));
     return segment;
 }
 
@@ -143,7 +149,8 @@ inline Bytes with_segments(Bytes jpeg, const std::vector<Bytes>& segments) {
 inline std::vector<Bytes> icc_chunks(const Bytes& profile, int chunks) {
     std::vector<Bytes> segments;
     const std::size_t part = (profile.size() + std::size_t(chunks) - 1) / std::size_t(chunks);
-    for (int i = 0; i < chunks; ++i) segments.push_back(icc_segment(i + 1, chunks, profile, std::size_t(i) * part, part));
+    for (int i = 0; i < chunks; ++i)
+        segments.push_back(icc_segment(i + 1, chunks, profile, std::size_t(i) * part, part));
     return segments;
 }
 
@@ -233,6 +240,59 @@ inline Bytes extended_webp(const Bytes& simple, int width, int height, const Byt
     put32le(file, std::uint32_t(body.size()));
     file.insert(file.end(), body.begin(), body.end());
     return file;
+}
+
+// ---- HEIF ----
+
+inline heif_error append_to_bytes(heif_context*, const void* data, std::size_t size, void* bytes) {
+    const auto* first = static_cast<const std::uint8_t*>(data);
+    static_cast<Bytes*>(bytes)->insert(static_cast<Bytes*>(bytes)->end(), first, first + size);
+    return {heif_error_Ok, heif_suberror_Unspecified, "Success"};
+}
+
+// HEVC, lossless, 4:4:4 and coded as RGB (matrix 0), so only the colour conversion is measured.
+// Tagged with `profile` unless it is empty; with `nclx_primaries` (not 0) the nclx box names
+// those primaries with the sRGB curve. Empty when the encoder fails.
+inline Bytes heif_file(const RgbPicture& picture, const Bytes& profile, int nclx_primaries = 0) {
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code != heif_error_Ok) {
+        heif_context_free(context);
+        return {};
+    }
+    heif_encoder_set_lossless(encoder, 1);
+    heif_encoder_set_parameter_string(encoder, "chroma", "444");
+    heif_image* image = nullptr;
+    heif_image_create(picture.width, picture.height, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
+    heif_image_add_plane(image, heif_channel_interleaved, picture.width, picture.height, 8);
+    int stride = 0;
+    std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < picture.height; ++y) {
+        std::memcpy(plane + std::ptrdiff_t(y) * stride, &picture.rgb[std::size_t(y) * std::size_t(picture.width) * 3],
+                    std::size_t(picture.width) * 3);
+    }
+    if (!profile.empty()) heif_image_set_raw_color_profile(image, "prof", profile.data(), profile.size());
+    heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
+    nclx->color_primaries =
+        nclx_primaries != 0 ? heif_color_primaries(nclx_primaries) : heif_color_primaries_ITU_R_BT_709_5;
+    nclx->transfer_characteristics = heif_transfer_characteristic_IEC_61966_2_1;
+    nclx->matrix_coefficients = heif_matrix_coefficients_RGB_GBR;
+    nclx->full_range_flag = 1;
+    if (nclx_primaries != 0) heif_image_set_nclx_color_profile(image, nclx);
+    heif_encoding_options* options = heif_encoding_options_alloc();
+    options->output_nclx_profile = nclx;
+    options->macOS_compatibility_workaround_no_nclx_profile = 0;  // its default leaves the nclx box out
+    Bytes bytes;
+    if (heif_context_encode_image(context, image, encoder, options, nullptr).code == heif_error_Ok) {
+        heif_writer writer{1, append_to_bytes};
+        if (heif_context_write(context, &writer, &bytes).code != heif_error_Ok) bytes.clear();
+    }
+    heif_encoding_options_free(options);
+    heif_nclx_color_profile_free(nclx);
+    heif_image_release(image);
+    heif_encoder_release(encoder);
+    heif_context_free(context);
+    return bytes;
 }
 
 }  // namespace colour_fixtures

@@ -66,8 +66,9 @@ void write_webp(const std::string& path, const RgbPicture& picture, const Bytes&
     ASSERT_GT(size, 0u);
     const Bytes simple(encoded, encoded + size);
     WebPFree(encoded);
-    write_bytes(path, profile.empty() ? simple
-                                      : extended_webp(simple, picture.width, picture.height, riff_chunk("ICCP", profile)));
+    write_bytes(path, profile.empty()
+                          ? simple
+                          : extended_webp(simple, picture.width, picture.height, riff_chunk("ICCP", profile)));
 }
 
 void write_tiff(const std::string& path, const RgbPicture& picture, const Bytes& profile) {
@@ -89,43 +90,10 @@ void write_tiff(const std::string& path, const RgbPicture& picture, const Bytes&
     TIFFClose(tiff);
 }
 
-// HEVC, lossless and coded as RGB (matrix 0), so only the colour conversion is measured. With
-// `nclx_primaries` the picture carries no ICC profile but nclx primaries with the sRGB curve.
 void encode_heif(const std::string& path, const RgbPicture& picture, const Bytes& profile, int nclx_primaries) {
-    heif_context* context = heif_context_alloc();
-    heif_encoder* encoder = nullptr;
-    ASSERT_EQ(heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code, heif_error_Ok);
-    heif_encoder_set_lossless(encoder, 1);
-    heif_encoder_set_parameter_string(encoder, "chroma", "444");
-    heif_image* image = nullptr;
-    heif_image_create(picture.width, picture.height, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
-    heif_image_add_plane(image, heif_channel_interleaved, picture.width, picture.height, 8);
-    int stride = 0;
-    std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-    for (int y = 0; y < picture.height; ++y) {
-        std::memcpy(plane + std::ptrdiff_t(y) * stride, &picture.rgb[std::size_t(y) * std::size_t(picture.width) * 3],
-                    std::size_t(picture.width) * 3);
-    }
-    if (!profile.empty()) heif_image_set_raw_color_profile(image, "prof", profile.data(), profile.size());
-    heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
-    nclx->color_primaries = nclx_primaries != 0 ? heif_color_primaries(nclx_primaries) : heif_color_primaries_ITU_R_BT_709_5;
-    nclx->transfer_characteristics = heif_transfer_characteristic_IEC_61966_2_1;
-    nclx->matrix_coefficients = heif_matrix_coefficients_RGB_GBR;
-    nclx->full_range_flag = 1;
-    if (nclx_primaries != 0) heif_image_set_nclx_color_profile(image, nclx);
-    heif_encoding_options* options = heif_encoding_options_alloc();
-    options->output_nclx_profile = nclx;
-    options->macOS_compatibility_workaround_no_nclx_profile = 0;  // its default leaves the nclx box out
-    heif_image_handle* handle = nullptr;
-    const heif_error encoded = heif_context_encode_image(context, image, encoder, options, &handle);
-    ASSERT_EQ(encoded.code, heif_error_Ok) << encoded.message;
-    ASSERT_EQ(heif_context_write_to_file(context, path.c_str()).code, heif_error_Ok);
-    heif_image_handle_release(handle);
-    heif_encoding_options_free(options);
-    heif_nclx_color_profile_free(nclx);
-    heif_image_release(image);
-    heif_encoder_release(encoder);
-    heif_context_free(context);
+    const Bytes file = heif_file(picture, profile, nclx_primaries);
+    ASSERT_FALSE(file.empty());
+    write_bytes(path, file);
 }
 
 void write_heif(const std::string& path, const RgbPicture& picture, const Bytes& profile) {
@@ -196,24 +164,24 @@ TEST_P(TaggedPicture, RendersWithinTolerance) {
     const Difference d = largest_difference(wallpaper, original);
     EXPECT_LE(d.largest, c.tolerance) << "at (" << d.x << ", " << d.y << ")";
 
-    Bitmap smooth = render_crop_smooth(picture, {0, 0, picture.width(), picture.height()}, original.width / 2,
-                                       original.height / 2);
+    Bitmap smooth =
+        render_crop_smooth(picture, {0, 0, picture.width(), picture.height()}, original.width / 2, original.height / 2);
     const Rgb before = smooth.pixel(3, 2);
     transform->apply(smooth);
     EXPECT_NE(smooth.pixel(3, 2), before) << "the smooth render is converted too";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, TaggedPicture,
-    testing::Values(TaggedCase{"JpegDisplayP3", "p3.jpg", write_jpeg, display_p3_profile, 3},
-                    TaggedCase{"JpegAdobeRgb", "adobe.jpeg", write_jpeg, adobe_rgb_profile, 3},
-                    TaggedCase{"PngDisplayP3", "p3.png", write_png, display_p3_profile, 3},
-                    TaggedCase{"PngAdobeRgb", "adobe.png", write_png, adobe_rgb_profile, 3},
-                    TaggedCase{"WebpDisplayP3", "p3.webp", write_webp, display_p3_profile, 3},
-                    TaggedCase{"TiffAdobeRgb", "adobe.tif", write_tiff, adobe_rgb_profile, 3},
-                    TaggedCase{"HeicDisplayP3", "p3.heic", write_heif, display_p3_profile, 3},
-                    TaggedCase{"HeicNclxDisplayP3", "nclx.heic", write_heif_nclx_p3, no_profile, 3}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, TaggedPicture,
+                         testing::Values(TaggedCase{"JpegDisplayP3", "p3.jpg", write_jpeg, display_p3_profile, 3},
+                                         TaggedCase{"JpegAdobeRgb", "adobe.jpeg", write_jpeg, adobe_rgb_profile, 3},
+                                         TaggedCase{"PngDisplayP3", "p3.png", write_png, display_p3_profile, 3},
+                                         TaggedCase{"PngAdobeRgb", "adobe.png", write_png, adobe_rgb_profile, 3},
+                                         TaggedCase{"WebpDisplayP3", "p3.webp", write_webp, display_p3_profile, 3},
+                                         TaggedCase{"TiffAdobeRgb", "adobe.tif", write_tiff, adobe_rgb_profile, 3},
+                                         TaggedCase{"HeicDisplayP3", "p3.heic", write_heif, display_p3_profile, 3},
+                                         TaggedCase{"HeicNclxDisplayP3", "nclx.heic", write_heif_nclx_p3, no_profile,
+                                                    3}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct UntaggedCase {
     const char* name;
@@ -281,17 +249,16 @@ Bytes declared_size_past_end() {
 }
 Bytes lab_profile() { return save_profile(cmsCreateLab4Profile(nullptr)); }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, ProfileChoice,
-                         testing::Values(ProfileCase{"DisplayP3", display_p3_profile, true},
-                                         ProfileCase{"AdobeRgb", adobe_rgb_profile, true},
-                                         ProfileCase{"Empty", no_profile, false},
-                                         ProfileCase{"Truncated", truncated_profile, false},
-                                         ProfileCase{"HeaderOnly", header_only_profile, false},
-                                         ProfileCase{"DeclaredSizePastEndReadWithinTheBytes", declared_size_past_end, true},
-                                         ProfileCase{"Garbage", garbage_profile, false},
-                                         ProfileCase{"GreyProfile", grey_profile, false},
-                                         ProfileCase{"LabProfile", lab_profile, false}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, ProfileChoice,
+    testing::Values(ProfileCase{"DisplayP3", display_p3_profile, true},
+                    ProfileCase{"AdobeRgb", adobe_rgb_profile, true}, ProfileCase{"Empty", no_profile, false},
+                    ProfileCase{"Truncated", truncated_profile, false},
+                    ProfileCase{"HeaderOnly", header_only_profile, false},
+                    ProfileCase{"DeclaredSizePastEndReadWithinTheBytes", declared_size_past_end, true},
+                    ProfileCase{"Garbage", garbage_profile, false}, ProfileCase{"GreyProfile", grey_profile, false},
+                    ProfileCase{"LabProfile", lab_profile, false}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Matrix-shaper profiles convert the same under every intent; the perceptual one is taken.
 TEST(ColourTransformIntent, PerceptualWhereTheProfileHasIt) {
