@@ -37,7 +37,7 @@ Bytes webp(const RgbPicture& picture, const Bytes& profile) {
 }
 
 // Through a file: libtiff writes nowhere else without more ceremony.
-Bytes tiff(const RgbPicture& picture, const Bytes& profile) {
+Bytes tiff_file(const RgbPicture& picture, const Bytes& profile) {
     const std::string path = "/tmp/colour_profile_seed.tif";
     TIFF* out = TIFFOpen(path.c_str(), "w");
     TIFFSetField(out, TIFFTAG_IMAGEWIDTH, std::uint32_t(picture.width));
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     write(folder, "adobe_three_chunks.jpg", with_segments(jpeg_file(picture), icc_chunks(adobe, 3)));
     write(folder, "p3.png", png_file(picture, png_chunk_bytes("iCCP", iccp_data(p3))));
     write(folder, "adobe.webp", webp(picture, adobe));
-    write(folder, "adobe.tif", tiff(picture, adobe));
+    write(folder, "adobe.tif", tiff_file(picture, adobe));
     write(folder, "p3.heic", heif_file(picture, p3));
     write(folder, "nclx_p3.heic", heif_file(picture, {}, heif_color_primaries_SMPTE_EG_432_1));
     return 0;
