@@ -373,10 +373,10 @@ Bytes heif_profile(heif_context* context) {
         }
         case heif_color_profile_type_nclx: {
             heif_color_profile_nclx* nclx = nullptr;
-            if (heif_image_handle_get_nclx_color_profile(primary, &nclx).code != heif_error_Ok || nclx == nullptr) {
-                return {};
-            }
+            const heif_error read = heif_image_handle_get_nclx_color_profile(primary, &nclx);
+            // libheif may hand over a profile with an error (unknown primaries): freed either way.
             const std::unique_ptr<heif_color_profile_nclx, NclxFree> owned(nclx);
+            if (read.code != heif_error_Ok || nclx == nullptr) return {};
             return profile_from_nclx(*nclx);
         }
         default: return {};
