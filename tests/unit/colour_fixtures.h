@@ -124,16 +124,17 @@ inline Bytes jpeg_file(const RgbPicture& picture) {
 inline Bytes icc_segment(int sequence, int count, const Bytes& bytes, std::size_t first = 0,
                          std::size_t length = std::string::npos) {
     length = std::min(length, bytes.size() - std::min(first, bytes.size()));
-    Bytes segment{0xFF, 0xE2};
-    const std::size_t size = 2 + 12 + 2 + length;
-    segment.push_back(std::uint8_t(size >> 8));
-    segment.push_back(std::uint8_t(size));
+    const std::size_t size = 2 + 12 + 2 + length;  // what the segment's length field counts
+    Bytes segment(2 + size);  // sized at once: GCC 12 misreads push_back after a braced list
+    segment[0] = 0xFF;
+    segment[1] = 0xE2;
+    segment[2] = std::uint8_t(size >> 8);
+    segment[3] = std::uint8_t(size);
     const char name[12] = {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0};
-    segment.insert(segment.end(), name, name + 12);
-    segment.push_back(std::uint8_t(sequence));
-    segment.push_back(std::uint8_t(count));
-    segment.insert(segment.end(), bytes.begin() + std::ptrdiff_t(first),
-                   bytes.begin() + std::ptrdiff_t(first + length));
+    std::memcpy(&segment[4], name, 12);
+    segment[16] = std::uint8_t(sequence);
+    segment[17] = std::uint8_t(count);
+    std::copy(bytes.begin() + std::ptrdiff_t(first), bytes.begin() + std::ptrdiff_t(first + length), segment.begin() + 18);
     return segment;
 }
 
