@@ -190,7 +190,7 @@ Scan scan_webp(Span data) {
     }
     std::size_t at = 12;
     while (true) {
-        if (data.size() - at < 8) {
+        if (at > data.size() || data.size() - at < 8) {  // past the end: an odd chunk's padding may be missing
             scan.needs_more = true;
             return scan;
         }

@@ -847,6 +847,16 @@ std::vector<ProfileCase> cases() {
         {"WebpProfile", webp, [] { return cf::extended_webp(simple_webp(), 1, 1, cf::riff_chunk("ICCP", p3())); }, ok},
         {"WebpProfileLengthPastFile", webp, webp_iccp_length_past_file, srgb},
         {"WebpProfileAfterImage", webp, webp_iccp_after_image, srgb},
+        // The chunk of odd length ends the file without its padding byte: the next chunk would
+        // start past the end.
+        {"WebpOddChunkWithoutPaddingAtEnd", webp,
+         [] {
+             Bytes file{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P'};
+             const Bytes chunk = cf::riff_chunk("XTRA", {1, 2, 3});
+             file.insert(file.end(), chunk.begin(), chunk.end() - 1);
+             return file;
+         },
+         srgb},
         {"TiffProfile", tif, [] { return tiff_profile(std::uint32_t(p3().size()), kTiffTailOffset, p3()); }, ok},
         {"TiffProfileCountPastFile", tif, [] { return tiff_profile(0x7FFFFFF0u, kTiffTailOffset, p3()); }, srgb},
         {"TiffProfileOffsetPastFile", tif,
