@@ -23,9 +23,9 @@ void convert_a_few_pixels(std::span<const std::uint8_t> icc_profile) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
-    for (const auto container : {graphics::ProfileContainer::Jpeg, graphics::ProfileContainer::Png,
-                                 graphics::ProfileContainer::Webp, graphics::ProfileContainer::Tiff,
-                                 graphics::ProfileContainer::Heif}) {
+    for (const auto container :
+         {graphics::ProfileContainer::Jpeg, graphics::ProfileContainer::Png, graphics::ProfileContainer::Webp,
+          graphics::ProfileContainer::Tiff, graphics::ProfileContainer::Heif}) {
         const auto profile = graphics::colour_profile_of(bytes, container);
         if (!profile.empty()) convert_a_few_pixels(profile);
     }

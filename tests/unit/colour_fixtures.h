@@ -125,7 +125,7 @@ inline Bytes icc_segment(int sequence, int count, const Bytes& bytes, std::size_
                          std::size_t length = std::string::npos) {
     length = std::min(length, bytes.size() - std::min(first, bytes.size()));
     const std::size_t size = 2 + 12 + 2 + length;  // what the segment's length field counts
-    Bytes segment(2 + size);  // sized at once: GCC 12 misreads push_back after a braced list
+    Bytes segment(2 + size);                       // sized at once: GCC 12 misreads push_back after a braced list
     segment[0] = 0xFF;
     segment[1] = 0xE2;
     segment[2] = std::uint8_t(size >> 8);
@@ -134,7 +134,8 @@ inline Bytes icc_segment(int sequence, int count, const Bytes& bytes, std::size_
     std::memcpy(&segment[4], name, 12);
     segment[16] = std::uint8_t(sequence);
     segment[17] = std::uint8_t(count);
-    std::copy(bytes.begin() + std::ptrdiff_t(first), bytes.begin() + std::ptrdiff_t(first + length), segment.begin() + 18);
+    std::copy(bytes.begin() + std::ptrdiff_t(first), bytes.begin() + std::ptrdiff_t(first + length),
+              segment.begin() + 18);
     return segment;
 }
 
