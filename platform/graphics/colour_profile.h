@@ -53,14 +53,24 @@ public:
     // Bitmaps of any other format are left as they are.
     void apply(Bitmap& bitmap) const;
 
+    // The same through Little CMS's own 8-bit transform, whatever the profile: what apply()
+    // must agree with (within a level) where it takes its faster way.
+    void apply_with_little_cms(Bitmap& bitmap) const;
+
     // The rendering intent in use (Little CMS's INTENT_PERCEPTUAL or INTENT_RELATIVE_COLORIMETRIC).
     [[nodiscard]] std::uint32_t intent() const { return intent_; }
 
+    // Whether apply() takes the faster way of a matrix-shaper profile (see MatrixShaper).
+    [[nodiscard]] bool uses_matrix_shaper() const { return matrix_shaper_ != nullptr; }
+
+    struct MatrixShaper;
+
 private:
-    ColourTransform(void* transform, std::uint32_t intent) : transform_(transform), intent_(intent) {}
+    ColourTransform(void* transform, std::uint32_t intent, std::unique_ptr<const MatrixShaper> matrix_shaper);
 
     void* transform_ = nullptr;  // cmsHTRANSFORM, kept out of this header
     std::uint32_t intent_ = 0;
+    std::unique_ptr<const MatrixShaper> matrix_shaper_;
 };
 
 // Applies `transform` when there is one: the picture's profile, or none for sRGB.

@@ -265,6 +265,50 @@ TEST(ColourTransformIntent, PerceptualWhereTheProfileHasIt) {
     EXPECT_EQ(ColourTransform::to_srgb(adobe_rgb_profile())->intent(), std::uint32_t{INTENT_PERCEPTUAL});
 }
 
+// The matrix-shaper tables agree with Little CMS's own transform, over colours spread through
+// the whole cube (both ends of every channel included).
+struct AgreementCase {
+    const char* name;
+    std::function<Bytes()> profile;
+};
+
+void PrintTo(const AgreementCase& c, std::ostream* os) { *os << c.name; }
+
+class MatrixShaperAgreement : public testing::TestWithParam<AgreementCase> {};
+
+TEST_P(MatrixShaperAgreement, WithinOneLevelOfLittleCms) {
+    const auto transform = ColourTransform::to_srgb(GetParam().profile());
+    ASSERT_NE(transform, nullptr);
+    ASSERT_TRUE(transform->uses_matrix_shaper());
+    constexpr int kSteps = 52;  // 0, 5, ..., 255
+    Bitmap ours(kSteps * kSteps, kSteps, 32);
+    for (int b = 0; b < kSteps; ++b) {
+        for (int g = 0; g < kSteps; ++g) {
+            for (int r = 0; r < kSteps; ++r) {
+                std::uint8_t* p = ours.row(b) + (g * kSteps + r) * 4;
+                p[0] = std::uint8_t(b * 5);
+                p[1] = std::uint8_t(g * 5);
+                p[2] = std::uint8_t(r * 5);
+                p[3] = 0;
+            }
+        }
+    }
+    Bitmap theirs = ours;
+    transform->apply(ours);
+    transform->apply_with_little_cms(theirs);
+    int largest = 0;
+    for (int y = 0; y < ours.height(); ++y) {
+        for (std::size_t i = 0; i < ours.stride(); ++i)
+            largest = std::max(largest, std::abs(ours.row(y)[i] - theirs.row(y)[i]));
+    }
+    EXPECT_LE(largest, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, MatrixShaperAgreement,
+                         testing::Values(AgreementCase{"DisplayP3", display_p3_profile},
+                                         AgreementCase{"AdobeRgb", adobe_rgb_profile}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 // Bitmaps not in the display format are left alone rather than misread.
 TEST(ColourTransformFormats, LeavesOtherFormatsAlone) {
     const auto transform = ColourTransform::to_srgb(display_p3_profile());
