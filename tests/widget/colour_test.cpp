@@ -3,12 +3,14 @@
 // and saved exactly as it always was.
 
 #include <QFile>
+#include <QLabel>
 
 #include <cstdlib>
 #include <functional>
 
 #include "../unit/colour_fixtures.h"
 #include "form_fixture.h"
+#include "platform/forms/picture_preview.h"
 #include "platform/graphics/bmp_reader.h"
 
 namespace cf = colour_fixtures;
@@ -126,5 +128,51 @@ TEST_F(FormTest, ANewPictureDropsTheOldConversion) {
     EXPECT_EQ(form->ui.Image3->colour_transform(), nullptr);
     EXPECT_EQ(largest_difference(form->ui.Image2->picture(), original), 0);
 }
+
+// The open dialog's preview pane shows the tagged picture's sRGB colours too; untagged, the
+// stored ones.
+struct PaneCase {
+    const char* name;
+    std::function<cf::Bytes()> profile;
+};
+
+void PrintTo(const PaneCase& c, std::ostream* os) { *os << c.name; }
+
+class PaneColours : public FormTest, public testing::WithParamInterface<PaneCase> {};
+
+TEST_P(PaneColours, ShowsSrgb) {
+    const cf::RgbPicture original = cf::coordinate_picture(164, 164);  // shown at natural size
+    const cf::Bytes profile = GetParam().profile();
+    const cf::Bytes png =
+        cf::png_file(profile.empty() ? original : cf::converted_into(original, profile),
+                     profile.empty() ? cf::Bytes{} : cf::png_chunk_bytes("iCCP", cf::iccp_data(profile)));
+    const QString path = folder.filePath("pane.png");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(png.data()), qint64(png.size()));
+    }
+    forms::PicturePreview pane;
+    pane.show_file(path);
+    QImage shown;
+    for (QLabel* label : pane.findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull()) shown = label->pixmap().toImage();
+    }
+    ASSERT_EQ(shown.size(), QSize(164, 164));
+    int largest = 0;
+    for (int y = 0; y < 164; y += 3) {
+        for (int x = 0; x < 164; x += 3) {
+            const QRgb p = shown.pixel(x, y);
+            largest = std::max(
+                largest,
+                difference({std::uint8_t(qRed(p)), std::uint8_t(qGreen(p)), std::uint8_t(qBlue(p))}, original, x, y));
+        }
+    }
+    EXPECT_LE(largest, profile.empty() ? 0 : 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, PaneColours,
+                         testing::Values(PaneCase{"DisplayP3", cf::display_p3_profile}, PaneCase{"Untagged", untagged}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
