@@ -660,7 +660,9 @@ const cf::RgbPicture& small_picture() {
     return picture;
 }
 
-Bytes jpeg_with(const std::vector<Bytes>& segments) { return cf::with_segments(cf::jpeg_file(small_picture()), segments); }
+Bytes jpeg_with(const std::vector<Bytes>& segments) {
+    return cf::with_segments(cf::jpeg_file(small_picture()), segments);
+}
 
 // The profile in three chunks, which `arrange` may reorder, drop, repeat or renumber.
 Bytes jpeg_chunks(const std::function<void(std::vector<Bytes>&)>& arrange) {
@@ -762,9 +764,9 @@ Bytes tiff_profile(std::uint32_t count, std::uint32_t offset, const Bytes& tail)
         std::uint16_t tag, type;
         std::uint32_t count, value;
     };
-    const std::vector<Entry> entries = {{256, 4, 1, 1},    {257, 4, 1, 1},        {258, 3, 1, 8},  {259, 3, 1, 1},
-                                        {262, 3, 1, 2},    {273, 4, 1, 0},        {277, 3, 1, 3},  {278, 4, 1, 1},
-                                        {279, 4, 1, 3},    {34675, 7, count, offset}};
+    const std::vector<Entry> entries = {{256, 4, 1, 1}, {257, 4, 1, 1},           {258, 3, 1, 8}, {259, 3, 1, 1},
+                                        {262, 3, 1, 2}, {273, 4, 1, 0},           {277, 3, 1, 3}, {278, 4, 1, 1},
+                                        {279, 4, 1, 3}, {34675, 7, count, offset}};
     Bytes b{'I', 'I', 42, 0};
     put32(b, 8);
     put16(b, std::uint16_t(entries.size()));
@@ -819,7 +821,12 @@ std::vector<ProfileCase> cases() {
         {"JpegProfileChunkRepeated", jpg, [] { return jpeg_chunks([](Chunks& c) { c.push_back(c[0]); }); }, srgb},
         {"JpegProfileCountMismatch", jpg, [] { return jpeg_chunks([](Chunks& c) { renumber(c[2], 3, 4); }); }, srgb},
         {"JpegProfileCountZero", jpg,
-         [] { return jpeg_chunks([](Chunks& c) { for (int i = 0; i < 3; ++i) renumber(c[i], i + 1, 0); }); }, srgb},
+         [] {
+             return jpeg_chunks([](Chunks& c) {
+                 for (int i = 0; i < 3; ++i) renumber(c[i], i + 1, 0);
+             });
+         },
+         srgb},
         {"JpegProfileSequenceZero", jpg, [] { return jpeg_chunks([](Chunks& c) { renumber(c[0], 0, 3); }); }, srgb},
         {"JpegProfileSequencePastCount", jpg, [] { return jpeg_chunks([](Chunks& c) { renumber(c[1], 4, 3); }); },
          srgb},
@@ -836,8 +843,8 @@ std::vector<ProfileCase> cases() {
         {"JpegProfileGarbageRefusedByLittleCms", jpg, [] { return jpeg_with(cf::icc_chunks(Bytes(900, 0xA5), 2)); },
          srgb},
         {"PngProfile", png, [] { return png_with(iccp_raw(cf::iccp_data(p3()))); }, ok},
-        {"PngProfileBadChecksum", png,
-         [] { return png_with(cf::png_chunk_bytes("iCCP", cf::iccp_data(p3()), false)); }, srgb},
+        {"PngProfileBadChecksum", png, [] { return png_with(cf::png_chunk_bytes("iCCP", cf::iccp_data(p3()), false)); },
+         srgb},
         {"PngProfileLengthPastFile", png, png_iccp_length_past_file, srgb},
         {"PngProfileCutStream", png, png_iccp_cut_stream, srgb},
         {"PngProfileInflatesPastLimit", png, png_iccp_inflates_past_limit, srgb},
@@ -859,8 +866,8 @@ std::vector<ProfileCase> cases() {
          srgb},
         {"TiffProfile", tif, [] { return tiff_profile(std::uint32_t(p3().size()), kTiffTailOffset, p3()); }, ok},
         {"TiffProfileCountPastFile", tif, [] { return tiff_profile(0x7FFFFFF0u, kTiffTailOffset, p3()); }, srgb},
-        {"TiffProfileOffsetPastFile", tif,
-         [] { return tiff_profile(std::uint32_t(p3().size()), 0xFFFFFF00u, p3()); }, srgb},
+        {"TiffProfileOffsetPastFile", tif, [] { return tiff_profile(std::uint32_t(p3().size()), 0xFFFFFF00u, p3()); },
+         srgb},
         {"HeifProfile", heif, [] { return cf::heif_file(small_picture(), p3()); }, ok},
         {"HeifProfileBoxSizePastFile", heif, [] { return heif_colr_resized(+0x10000000); }, srgb},
         {"HeifProfileBoxCutShort", heif, [] { return heif_colr_resized(-200); }, srgb},
