@@ -610,8 +610,38 @@ std::shared_ptr<const ColourTransform> ColourTransform::to_srgb(std::span<const 
     cmsHTRANSFORM transform =
         cmsCreateTransform(source.get(), TYPE_BGRA_8, srgb.get(), TYPE_BGRA_8, intent, cmsFLAGS_NOCACHE);
     if (transform == nullptr) return nullptr;
-    return std::shared_ptr<const ColourTransform>(
+    std::shared_ptr<const ColourTransform> converter(
         new ColourTransform(transform, intent, build_matrix_shaper(source.get(), srgb.get(), intent)));
+    // Most cameras tag their photos with an sRGB profile: converting would cost every render
+    // and move colours by a level here and there for nothing.
+    return converter->changes_colours() ? converter : nullptr;
+}
+
+// Whether any colour of a grid through the whole cube (every fifth level of each channel, both
+// ends included) comes out more than a level away from where it went in.
+bool ColourTransform::changes_colours() const {
+    constexpr int kSteps = 52;
+    Bitmap grid(kSteps * kSteps, kSteps, 32);
+    for (int b = 0; b < kSteps; ++b) {
+        std::uint8_t* p = grid.row(b);
+        for (int g = 0; g < kSteps; ++g) {
+            for (int r = 0; r < kSteps; ++r, p += 4) {
+                p[0] = static_cast<std::uint8_t>(b * 5);
+                p[1] = static_cast<std::uint8_t>(g * 5);
+                p[2] = static_cast<std::uint8_t>(r * 5);
+            }
+        }
+    }
+    apply(grid);
+    for (int b = 0; b < kSteps; ++b) {
+        const std::uint8_t* p = grid.row(b);
+        for (int g = 0; g < kSteps; ++g) {
+            for (int r = 0; r < kSteps; ++r, p += 4) {
+                if (std::abs(p[0] - b * 5) > 1 || std::abs(p[1] - g * 5) > 1 || std::abs(p[2] - r * 5) > 1) return true;
+            }
+        }
+    }
+    return false;
 }
 
 ColourTransform::~ColourTransform() { cmsDeleteTransform(transform_); }

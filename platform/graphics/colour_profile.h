@@ -41,8 +41,9 @@ enum class ProfileContainer {
 // otherwise. Applying it from several threads at once is safe.
 class ColourTransform {
 public:
-    // Null when the profile is empty, not an RGB profile, or refused by Little CMS: the picture
-    // is then taken as sRGB and nothing is converted.
+    // Null when the profile is empty, not an RGB profile, refused by Little CMS, or sRGB in all
+    // but name (no colour moves by more than a level): the picture is then taken as sRGB and
+    // nothing is converted.
     [[nodiscard]] static std::shared_ptr<const ColourTransform> to_srgb(std::span<const std::uint8_t> icc_profile);
 
     ~ColourTransform();
@@ -66,6 +67,8 @@ public:
     struct MatrixShaper;
 
 private:
+    [[nodiscard]] bool changes_colours() const;
+
     ColourTransform(void* transform, std::uint32_t intent, std::unique_ptr<const MatrixShaper> matrix_shaper);
 
     void* transform_ = nullptr;  // cmsHTRANSFORM, kept out of this header

@@ -248,6 +248,14 @@ Bytes declared_size_past_end() {
     return p;
 }
 Bytes lab_profile() { return save_profile(cmsCreateLab4Profile(nullptr)); }
+Bytes srgb_profile() { return save_profile(cmsCreate_sRGBProfile()); }
+// sRGB's primaries and curve, built anew (as a camera's own sRGB profile is): not bit for bit
+// Little CMS's sRGB.
+Bytes srgb_rebuilt() {
+    const cmsFloat64Number curve[5] = {2.4, 1.0 / 1.055, 0.055 / 1.055, 1.0 / 12.92, 0.04045};
+    return rgb_profile({{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}},
+                       cmsBuildParametricToneCurve(nullptr, 4, curve));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Profiles, ProfileChoice,
@@ -257,7 +265,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ProfileCase{"HeaderOnly", header_only_profile, false},
                     ProfileCase{"DeclaredSizePastEndReadWithinTheBytes", declared_size_past_end, true},
                     ProfileCase{"Garbage", garbage_profile, false}, ProfileCase{"GreyProfile", grey_profile, false},
-                    ProfileCase{"LabProfile", lab_profile, false}),
+                    ProfileCase{"LabProfile", lab_profile, false},
+                    ProfileCase{"SrgbIsNotConverted", srgb_profile, false},
+                    ProfileCase{"SrgbRebuiltIsNotConverted", srgb_rebuilt, false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Matrix-shaper profiles convert the same under every intent; the perceptual one is taken.
