@@ -239,11 +239,13 @@ void TForm1::open_picture(const QString& file_name, int filter_index) {
     const BusyCursor busy;
     InitShowArea();
 
-    graphics::Bitmap picture = graphics::load_picture(native_path(file_name), filter_index);
+    const std::string path = native_path(file_name);
+    graphics::Bitmap picture = graphics::load_picture(path, filter_index);
     if (picture.empty()) throw graphics::Error("The picture is empty: it has no pixels");
     const int width = picture.width();
     const int height = picture.height();
-    ui.Image3->set_picture(std::move(picture));
+    ui.Image3->set_picture(std::move(picture),
+                           graphics::ColourTransform::to_srgb(graphics::load_colour_profile(path, filter_index)));
 
     WorkspaceState.PictureLoaded = true;
     WorkspaceState.PictureHeight = height;
@@ -401,6 +403,7 @@ void TForm1::Image_Crop_And_Paste() {
     } else {
         graphics::render_crop_into(wallpaper, ui.Image3->picture(), crop, profile.OutputWidth, profile.OutputHeight);
     }
+    graphics::convert_to_srgb(ui.Image3->colour_transform(), wallpaper);
     ui.Image2->picture_changed();
 }
 
@@ -423,6 +426,7 @@ void TForm1::render_drag_preview() {
     graphics::render_crop_into(wallpaper, ui.Image3->picture(),
                                {corner.x(), corner.y(), WorkspaceState.CropWidth, WorkspaceState.CropHeight},
                                ui.Image2->width(), ui.Image2->height());
+    graphics::convert_to_srgb(ui.Image3->colour_transform(), wallpaper);
     ui.Image2->picture_changed();
 }
 

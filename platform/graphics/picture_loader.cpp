@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/graphics/bmp_reader.h"
+#include "platform/graphics/colour_profile.h"
 #include "platform/graphics/errors.h"
 #include "platform/graphics/heif_reader.h"
 #include "platform/graphics/jpeg_reader.h"
@@ -71,6 +72,24 @@ Thumbnail load_thumbnail_by_extension(const std::string& path, Size box) {
 Bitmap load_picture(const std::string& path, int filter_index) {
     if (filter_index == 1 || filter_index == 2) return read_jpeg_file(path);
     return load_picture_by_extension(path);
+}
+
+std::vector<std::uint8_t> load_colour_profile(const std::string& path, int filter_index) {
+    if (filter_index == 1 || filter_index == 2) return read_colour_profile(path, ProfileContainer::Jpeg);
+    ProfileContainer container = ProfileContainer::None;
+    try {
+        switch (format_by_extension(path)) {
+            case Format::Bmp: container = ProfileContainer::None; break;
+            case Format::Jpeg: container = ProfileContainer::Jpeg; break;
+            case Format::Png: container = ProfileContainer::Png; break;
+            case Format::Webp: container = ProfileContainer::Webp; break;
+            case Format::Tiff: container = ProfileContainer::Tiff; break;
+            case Format::Heif: container = ProfileContainer::Heif; break;
+        }
+    } catch (const Error&) {
+        return {};
+    }
+    return read_colour_profile(path, container);
 }
 
 int filter_index_for(const std::string& path) {
