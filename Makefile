@@ -57,11 +57,12 @@ fuzz:
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
-# Writes the fuzz seed corpus anew: the JPEG seeds from libjpeg, then the BMP seeds and the
-# open-path seeds made of both (the results are committed).
+# Writes the fuzz seed corpus anew: the JPEG and colour-profile seeds from the libraries'
+# encoders, then the BMP seeds and the open-path seeds made of them (the results are committed).
 seeds: deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) --target make_jpeg_seeds -j $(JOBS)
+	cmake --build $(BUILD) --target make_jpeg_seeds make_colour_profile_seeds -j $(JOBS)
 	$(BUILD)/make_jpeg_seeds fuzz/seeds/jpeg
+	$(BUILD)/make_colour_profile_seeds fuzz/seeds/colour_profile
 	python3 scripts/make-fuzz-seeds.py
 
 # clang-format and clang-tidy over our own sources (the checks named in .clang-tidy).

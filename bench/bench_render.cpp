@@ -3,12 +3,16 @@
 // same bytes, and a whole drag move of the real window.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <QApplication>
 #include <QDir>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <memory>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "main_window/Unit1.h"
 #include "platform/forms/image_control.h"
 #include "platform/forms/picture_dialog.h"
@@ -121,6 +125,23 @@ void BM_Bandwidth_Write1080x2400(benchmark::State& state) { write_bytes(state, 1
 // Far beyond the caches: main memory's write bandwidth (bytes_per_second).
 void BM_Bandwidth_Write64MB(benchmark::State& state) { write_bytes(state, 4096, 4096); }
 
+// Reading the picture rows a 480 x 480 render of the largest crop samples, one byte per cache
+// line. Samples of that crop lie 25 bytes apart, so every line of each sampled row is needed:
+// this, not the 0.9 MB written, is the floor of a nearest-pixel render from a large crop.
+void BM_Bandwidth_ReadSampledRows_LargestCrop(benchmark::State& state) {
+    const graphics::Bitmap& picture = photo();
+    const auto row_bytes = static_cast<std::size_t>(kLargestT5Crop.width) * 3;
+    for (auto _ : state) {
+        std::uint32_t sum = 0;
+        for (int y = 0; y < 480; ++y) {
+            const std::uint8_t* row = picture.row(static_cast<int>(std::int64_t{y} * kLargestT5Crop.height / 480));
+            for (std::size_t i = 0; i < row_bytes; i += 64) sum += row[i];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(state.iterations() * 480 * static_cast<std::int64_t>(row_bytes));
+}
+
 // The largest crop of the 24 MP photo for a 1080 x 2400 target (its zoom maximum).
 constexpr graphics::SourceRect kLargestPhoneCrop{0, 0, 1728, 3840};  // 16 steps of 1080 x 2400
 
@@ -147,6 +168,60 @@ void BM_Render1080x2400_ReusedBuffer(benchmark::State& state) {
     }
 }
 
+// The main window with the photo open (as a BMP in a temporary folder, removed at the end) and,
+// with `custom`, the 1080 x 2400 target in force.
+class WindowWithPhoto {
+public:
+    explicit WindowWithPhoto(bool custom) {
+        QDir().mkpath(folder_);
+        const QString path = QDir(folder_).filePath("photo.bmp");
+        graphics::write_file_atomically(path.toStdString(), graphics::encode_bmp(photo()));
+
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(QStringLiteral(ZARVO_ART_DIR));
+        form_ = std::make_unique<TForm1>();
+        QDir::setCurrent(previous);
+        form_->show();
+        forms::PictureDialog::set_script([&](const forms::PictureDialog&) {
+            return std::optional<forms::PictureDialog::Answer>({path, 3});
+        });
+        form_->Open1Click();
+        forms::PictureDialog::set_script(nullptr);
+        if (custom) choose_custom_size(1080, 2400);
+    }
+    ~WindowWithPhoto() {
+        form_.reset();
+        QDir(folder_).removeRecursively();
+    }
+    WindowWithPhoto(const WindowWithPhoto&) = delete;
+    WindowWithPhoto& operator=(const WindowWithPhoto&) = delete;
+
+    void choose_custom_size(int width, int height) {
+        CustomSizeDialog::set_script([=](CustomSizeDialog::Form& dialog) {
+            dialog.Width->setValue(width);
+            dialog.Height->setValue(height);
+            return true;
+        });
+        form_->CustomSize1Click();
+        CustomSizeDialog::set_script(nullptr);
+    }
+
+    void save_as_bmp() {
+        const QString path = QDir(folder_).filePath("wallpaper.bmp");
+        forms::PictureDialog::set_script([&](const forms::PictureDialog&) {
+            return std::optional<forms::PictureDialog::Answer>({path, 3});
+        });
+        form_->Save1Click();
+        forms::PictureDialog::set_script(nullptr);
+    }
+
+    TForm1& form() { return *form_; }
+
+private:
+    QString folder_ = QDir::temp().filePath("zarvo-bench");
+    std::unique_ptr<TForm1> form_;
+};
+
 // One drag move of the real window: placement, render, status bar, repaint of frame, view and
 // preview (offscreen). With `custom`, the 1080 x 2400 target is in force.
 void drag_move(benchmark::State& state, bool custom);
@@ -154,31 +229,8 @@ void BM_DragMove(benchmark::State& state) { drag_move(state, false); }
 void BM_DragMove_Custom1080x2400(benchmark::State& state) { drag_move(state, true); }
 
 void drag_move(benchmark::State& state, bool custom) {
-    const QString folder = QDir::temp().filePath("zarvo-bench");
-    QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath("photo.bmp");
-    graphics::write_file_atomically(path.toStdString(), graphics::encode_bmp(photo()));
-
-    const QString art = QStringLiteral(ZARVO_ART_DIR);
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(art);
-    TForm1 form;
-    QDir::setCurrent(previous);
-    form.show();
-    forms::PictureDialog::set_script([&](const forms::PictureDialog&) {
-        return std::optional<forms::PictureDialog::Answer>({path, 3});
-    });
-    form.Open1Click();
-    forms::PictureDialog::set_script(nullptr);
-    if (custom) {
-        CustomSizeDialog::set_script([](CustomSizeDialog::Form& dialog) {
-            dialog.Width->setValue(1080);
-            dialog.Height->setValue(2400);
-            return true;
-        });
-        form.CustomSize1Click();
-        CustomSizeDialog::set_script(nullptr);
-    }
+    WindowWithPhoto window(custom);
+    TForm1& form = window.form();
 
     // Repaint = drawing both panels whole: the device view with the preview, and the picture
     // view with the frame (more than a real move repaints).
@@ -193,7 +245,31 @@ void drag_move(benchmark::State& state, bool custom) {
         form.ui.Panel1->render(&device_view);
     }
     form.Shape1MouseUp(Qt::LeftButton, 5, 5);
-    QDir(folder).removeRecursively();
+}
+
+// What a 1080 x 2400 target adds to the memory in use, in copies of its wallpaper's own size
+// (10.4 MB at 32 bits): choosing it, a drag and its release, then a save as BMP. Run in a fresh
+// process; large blocks are mapped fresh and unmapped when freed, so memory freed earlier
+// cannot hide an allocation.
+int measure_custom_target_memory() {
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    WindowWithPhoto window(false);
+    TForm1& form = window.form();
+    std::ofstream("/proc/self/clear_refs") << "5";  // the high-water mark starts again here
+    const long before = bench::resident_kb();
+    window.choose_custom_size(1080, 2400);
+    form.Shape1MouseDown(Qt::LeftButton, 5, 5);
+    for (int x = 6; x < 60; x += 6) form.Shape1MouseMove(x, 5);
+    form.Shape1MouseUp(Qt::LeftButton, 60, 5);
+    const long rendered = bench::high_water_kb();
+    window.save_as_bmp();
+    const long saved = bench::high_water_kb();
+    constexpr double kWallpaperKb = 1080.0 * 2400 * 4 / 1024;
+    std::printf(
+        "1080 x 2400 target: peak memory above the open photo, in copies of its wallpaper: %.3f after the "
+        "drag's release, %.3f while saving as BMP (target <= 2)\n",
+        double(rendered - before) / kWallpaperKb, double(saved - before) / kWallpaperKb);
+    return 0;
 }
 
 // The picture view of a 6000 x 4000 photo: the first paint after fitting makes the reduced
@@ -228,6 +304,10 @@ BENCHMARK(BM_DragMove)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAgg
 BENCHMARK(BM_DragMove_Custom1080x2400)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Bandwidth_Write64MB)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Bandwidth_Write480x480)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Bandwidth_ReadSampledRows_LargestCrop)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_Render480_FreshBuffer)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Render480_ReusedBuffer)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Bandwidth_Write1080x2400)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -238,8 +318,11 @@ BENCHMARK(BM_Render1080x2400_ReusedBuffer)->Unit(benchmark::kMicrosecond)->Repet
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "--custom-target-memory") == 0) return measure_custom_target_memory();
+
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    bench::run_fresh_process({"--custom-target-memory"});
     benchmark::Shutdown();
     return 0;
 }

@@ -4,6 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -30,14 +33,34 @@ public:
     }
 };
 
-// The process's peak resident memory so far, in kilobytes (-1 when /proc does not say).
-inline long high_water_kb() {
+// A field of /proc/self/status in kilobytes (-1 when /proc does not say).
+inline long status_kb(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::char_traits<char>::length(field));
     }
     return -1;
+}
+
+// The process's peak resident memory so far, and what it holds now, in kilobytes.
+inline long high_water_kb() { return status_kb("VmHWM:"); }
+inline long resident_kb() { return status_kb("VmRSS:"); }
+
+// Runs this same program again with `arguments` and waits for it: a measure of peak memory
+// needs a process whose high-water mark nothing else has raised.
+inline void run_fresh_process(const std::vector<std::string>& arguments) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        std::vector<char*> argv{const_cast<char*>("bench")};
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv("/proc/self/exe", argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
 }
 
 }  // namespace bench

@@ -232,11 +232,13 @@ void TForm1::open_picture(const QString& file_name, int filter_index) {
     const BusyCursor busy;
     InitShowArea();
 
-    graphics::Bitmap picture = picture_files::load_picture(native_path(file_name), filter_index);
+    const std::string path = native_path(file_name);
+    graphics::Bitmap picture = picture_files::load_picture(path, filter_index);
     if (picture.empty()) throw graphics::Error(graphics::messages::kEmptyPicture);
     const int width = picture.width();
     const int height = picture.height();
-    ui.Image3->set_picture(std::move(picture));
+    ui.Image3->set_picture(std::move(picture),
+                           graphics::ColourTransform::to_srgb(picture_files::load_colour_profile(path, filter_index)));
 
     WorkspaceState.PictureLoaded = true;
     WorkspaceState.PictureHeight = height;
@@ -386,13 +388,17 @@ void TForm1::Image_Crop_And_Paste() {
     const QPoint corner = crop_corner();
     const graphics::SourceRect crop{corner.x(), corner.y(), WorkspaceState.CropWidth, WorkspaceState.CropHeight};
     graphics::Bitmap& wallpaper = ui.Image2->picture_buffer();
-    if (full_render_due_) std::swap(wallpaper, drag_wallpaper_);  // the full-size buffer back
+    if (full_render_due_) {
+        std::swap(wallpaper, drag_wallpaper_);  // the full-size buffer back
+        drag_wallpaper_ = graphics::Bitmap();   // the drag's small one goes until the next drag
+    }
     full_render_due_ = false;
     if (renders_smooth()) {
         wallpaper = graphics::render_crop_smooth(ui.Image3->picture(), crop, profile.OutputWidth, profile.OutputHeight);
     } else {
         graphics::render_crop_into(wallpaper, ui.Image3->picture(), crop, profile.OutputWidth, profile.OutputHeight);
     }
+    graphics::convert_to_srgb(ui.Image3->colour_transform(), wallpaper);
     ui.Image2->picture_changed();
 }
 
@@ -415,6 +421,7 @@ void TForm1::render_drag_preview() {
     graphics::render_crop_into(wallpaper, ui.Image3->picture(),
                                {corner.x(), corner.y(), WorkspaceState.CropWidth, WorkspaceState.CropHeight},
                                ui.Image2->width(), ui.Image2->height());
+    graphics::convert_to_srgb(ui.Image3->colour_transform(), wallpaper);
     ui.Image2->picture_changed();
 }
 

@@ -116,7 +116,7 @@ private:
 
     // The wallpaper preview holds a reduced render of a drag: the full one is still due.
     bool full_render_due_ = false;
-    // During such a drag, the full-size wallpaper buffer; otherwise the drag's reduced one.
+    // During such a drag, the full-size wallpaper buffer; otherwise empty.
     graphics::Bitmap drag_wallpaper_;
 };
 

@@ -12,6 +12,13 @@ graphics::Bitmap load_picture(const std::string& path, int filter_index) {
     return graphics::load_picture_by_extension(path);
 }
 
+std::vector<std::uint8_t> load_colour_profile(const std::string& path, int filter_index) {
+    if (filter_index == 1 || filter_index == 2) {
+        return graphics::load_colour_profile_as(path, graphics::PictureFormat::Jpeg);
+    }
+    return graphics::load_colour_profile_by_extension(path);
+}
+
 int filter_index_for(const std::string& path) {
     std::string ext = graphics::file_extension(path);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });

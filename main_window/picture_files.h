@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/bitmap.h"
 
@@ -27,6 +29,10 @@ inline constexpr const char* kPictureFilter =
 // Loads the file chosen in the open dialog: filter index 1 or 2 reads JPEG whatever the name,
 // any other index goes by the extension.
 [[nodiscard]] graphics::Bitmap load_picture(const std::string& path, int filter_index);
+
+// The ICC profile embedded in the file load_picture(path, filter_index) reads, by the same
+// choice of reader; empty when it has none, or a malformed one. Never throws.
+[[nodiscard]] std::vector<std::uint8_t> load_colour_profile(const std::string& path, int filter_index);
 
 // The open dialog's filter index that suits a file named from outside (command line, a drop):
 // "jpg" 1, "jpeg" 2, case ignored; any other name 3, which goes by its extension.

@@ -143,7 +143,8 @@ for kind, suffix, ext in (("png", ".png", EXT_PNG), ("webp", ".webp", EXT_WEBP),
         count += 1
 print(f"{count} seeds in {LOADER_OUT}")
 
-# fuzz_exif_orientation: APP1 payloads ("Exif\0\0" and a TIFF header) in both byte orders.
+# fuzz_exif_orientation: APP1 payloads ("Exif\0\0" and a TIFF header) in both byte orders, and
+# bare blocks.
 EXIF_OUT = os.path.join("fuzz", "seeds", "exif_orientation")
 
 
@@ -166,6 +167,8 @@ for order in ("II", "MM"):
         order, [(0x0100, 4, 1, 4000), (0x0101, 4, 1, 3000), (0x010F, 2, 6, 100), (0x0112, 3, 1, 8)], next_ifd=8)
     EXIF_SEEDS[f"{o}_ifd_further_in"] = app1(order, [(0x0112, 3, 1, 3)], ifd=24)
     EXIF_SEEDS[f"{o}_count_past_end"] = app1(order, [(0x0112, 3, 1, 5)], count=900)
+    # bare, as PNG's eXIf and WebP's EXIF chunks hold it
+    EXIF_SEEDS[f"{o}_bare_orientation6"] = app1(order, [(0x0112, 3, 1, 6)])[6:]
 os.makedirs(EXIF_OUT, exist_ok=True)
 for name, data in sorted(EXIF_SEEDS.items()):
     with open(os.path.join(EXIF_OUT, name), "wb") as f:

@@ -8,8 +8,9 @@ namespace forms {
 
 ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {}
 
-void ImageControl::set_picture(graphics::Bitmap picture) {
+void ImageControl::set_picture(graphics::Bitmap picture, std::shared_ptr<const graphics::ColourTransform> colour) {
     picture_ = std::move(picture);
+    colour_ = std::move(colour);
     invalidate();
 }
 
@@ -38,6 +39,7 @@ const QImage& ImageControl::painted_image() {
             const int h = stretch_ ? height() : picture_.height();
             if (w > 0 && h > 0) {
                 graphics::render_crop_into(display_, picture_, {0, 0, picture_.width(), picture_.height()}, w, h);
+                graphics::convert_to_srgb(colour_, display_);
                 display_image_ =
                     QImage(display_.row(0), w, h, static_cast<qsizetype>(display_.stride()), QImage::Format_RGB32);
             }

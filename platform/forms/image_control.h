@@ -3,7 +3,10 @@
 #include <QImage>
 #include <QWidget>
 
+#include <memory>
+
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/colour_profile.h"
 
 namespace forms {
 
@@ -16,7 +19,11 @@ class ImageControl : public QWidget {
 public:
     explicit ImageControl(QWidget* parent = nullptr);
 
-    void set_picture(graphics::Bitmap picture);
+    // The picture with the conversion of its colours to sRGB (none: it is sRGB). What is
+    // painted is converted; the picture itself stays as stored. A new picture drops the old
+    // one's conversion.
+    void set_picture(graphics::Bitmap picture, std::shared_ptr<const graphics::ColourTransform> colour = nullptr);
+    [[nodiscard]] const std::shared_ptr<const graphics::ColourTransform>& colour_transform() const { return colour_; }
     [[nodiscard]] const graphics::Bitmap& picture() const { return picture_; }
 
     // The picture to write in place (render into it, swap it); call picture_changed() after.
@@ -36,6 +43,7 @@ private:
     void invalidate();
 
     graphics::Bitmap picture_;
+    std::shared_ptr<const graphics::ColourTransform> colour_;
     bool stretch_ = false;
     graphics::Bitmap display_;  // the picture in the display format at the size painted, kept between changes
     QImage display_image_;      // wraps display_'s pixels

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/forms/report.h"
+#include "platform/graphics/colour_profile.h"
 #include "platform/graphics/errors.h"
 #include "platform/graphics/picture_loader.h"
 #include "platform/graphics/pixel_ops.h"
@@ -23,9 +24,13 @@ void delete_bitmap(void* bitmap) { delete static_cast<graphics::Bitmap*>(bitmap)
 
 // The picture reduced or enlarged to `size` as a pixmap that owns its pixels: the image hands
 // the display copy to Qt, which frees it with the last image or pixmap sharing it (a pixmap
-// made from an image of the same format may keep using the image's buffer).
-QPixmap to_pixmap(const graphics::Bitmap& picture, QSize size) {
+// made from an image of the same format may keep using the image's buffer). The copy's colours
+// are converted to sRGB when the file carries a profile, as the main window shows them.
+QPixmap to_pixmap(const graphics::Bitmap& picture, QSize size, const QString& path) {
     auto* display = new graphics::Bitmap(graphics::stretch_to_display(picture, size.width(), size.height()));
+    const std::string file = path.toStdString();
+    graphics::convert_to_srgb(graphics::ColourTransform::to_srgb(graphics::load_colour_profile_by_extension(file)),
+                              *display);
     const QImage image(display->row(0), size.width(), size.height(), static_cast<qsizetype>(display->stride()),
                        QImage::Format_RGB32, delete_bitmap, display);
     return QPixmap::fromImage(image);
@@ -68,7 +73,7 @@ void PicturePreview::show_file(const QString& path) {
                 graphics::load_thumbnail_by_extension(path.toStdString(), {kImageBox.width(), kImageBox.height()});
             if (!t.reduced.empty()) {
                 size = {t.size.width, t.size.height};
-                thumbnail = to_pixmap(t.reduced, fit_inside(size, kImageBox));
+                thumbnail = to_pixmap(t.reduced, fit_inside(size, kImageBox), path);
                 path_ = path;
             }
         } catch (const graphics::Error&) {
@@ -103,7 +108,7 @@ void PicturePreview::open_full_view() {
     try {
         const graphics::Bitmap picture = graphics::load_picture_by_extension(path_.toStdString());
         if (picture.empty()) return;
-        pixmap = to_pixmap(picture, {picture.width(), picture.height()});
+        pixmap = to_pixmap(picture, {picture.width(), picture.height()}, path_);
     } catch (const graphics::Error& e) {
         show_report(e.what());  // changed or gone since it was selected
         return;

@@ -39,13 +39,12 @@ private:
     bool big_endian_;
 };
 
-}  // namespace
+bool has_exif_header(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= kExifHeader.size() && std::memcmp(bytes.data(), kExifHeader.data(), kExifHeader.size()) == 0;
+}
 
-Orientation exif_orientation(std::span<const std::uint8_t> app1) {
-    if (app1.size() < kExifHeader.size() || std::memcmp(app1.data(), kExifHeader.data(), kExifHeader.size()) != 0) {
-        return Orientation::Upright;
-    }
-    const std::span<const std::uint8_t> tiff = app1.subspan(kExifHeader.size());
+// The Orientation in the first IFD of a TIFF structure.
+Orientation tiff_orientation(std::span<const std::uint8_t> tiff) {
     if (tiff.size() < 8) return Orientation::Upright;
     bool big_endian = false;
     if (tiff[0] == 'M' && tiff[1] == 'M') {
@@ -74,6 +73,17 @@ Orientation exif_orientation(std::span<const std::uint8_t> app1) {
         return static_cast<Orientation>(value);
     }
     return Orientation::Upright;
+}
+
+}  // namespace
+
+Orientation exif_orientation(std::span<const std::uint8_t> app1) {
+    if (!has_exif_header(app1)) return Orientation::Upright;
+    return tiff_orientation(app1.subspan(kExifHeader.size()));
+}
+
+Orientation exif_block_orientation(std::span<const std::uint8_t> block) {
+    return tiff_orientation(has_exif_header(block) ? block.subspan(kExifHeader.size()) : block);
 }
 
 }  // namespace graphics

@@ -24,6 +24,11 @@ enum class Orientation : std::uint8_t {
 // the segment, wrong type or count, value out of range) reads as Upright.
 [[nodiscard]] Orientation exif_orientation(std::span<const std::uint8_t> app1);
 
+// The same from a bare Exif block that starts with its TIFF header ("II*\0" or "MM\0*"), as a
+// PNG eXIf chunk or a WebP EXIF chunk holds it. A block that starts "Exif\0\0" after all (some
+// writers keep the JPEG prefix) is read as well.
+[[nodiscard]] Orientation exif_block_orientation(std::span<const std::uint8_t> block);
+
 // Whether upright width and height are the stored height and width.
 [[nodiscard]] constexpr bool swaps_axes(Orientation o) { return static_cast<int>(o) >= 5; }
 

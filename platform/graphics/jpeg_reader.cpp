@@ -8,14 +8,11 @@
 #include <utility>
 #include <vector>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 #include "platform/graphics/errors.h"
 #include "platform/graphics/exif_orientation.h"
 #include "platform/graphics/file_io.h"
 #include "platform/graphics/jpeg_common.h"
+#include "platform/graphics/upright_rows.h"
 
 #include <jerror.h>
 
@@ -128,21 +125,6 @@ void cmyk_row_to_bgr(const std::uint8_t* cmyk, int width, bool inverted, std::ui
     }
 }
 
-// A photo's bitmap is tens of megabytes of fresh memory; faulting it in 4 KB pages costs about
-// 40% on top of the decode itself, 2 MB pages almost nothing. Only a hint: failure is harmless.
-void prefer_huge_pages(Bitmap& bitmap) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
-    const auto begin = reinterpret_cast<std::uintptr_t>(bitmap.row(0));
-    const std::uintptr_t end = begin + bitmap.stride() * static_cast<std::size_t>(bitmap.height());
-    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = end & ~(kHugePage - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-    (void)bitmap;
-#endif
-}
-
 // The orientation the first Exif APP1 segment records (markers saved while reading the header).
 Orientation saved_exif_orientation(const jpeg_decompress_struct& info) {
     for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next) {
@@ -152,111 +134,6 @@ Orientation saved_exif_orientation(const jpeg_decompress_struct& info) {
     }
     return Orientation::Upright;
 }
-
-// Puts each stored row, as the decoder delivers it, into the upright bitmap. A row that stays a
-// row (upright, or mirrored top to bottom) is decoded straight into its place; other rows pass
-// through a strip of a few rows that is then spread into the bitmap, mirrored or turned into
-// columns. No second picture-sized buffer exists at any time.
-class UprightRows {
-public:
-    static constexpr int kStripRows = 64;
-    static constexpr int kPrefetchAhead = 16;
-
-    UprightRows(Bitmap& bitmap, Orientation orientation, int stored_width, int stored_height, std::size_t pixel_bytes)
-        : bitmap_(bitmap),
-          orientation_(orientation),
-          width_(stored_width),
-          height_(stored_height),
-          pixel_bytes_(pixel_bytes),
-          row_bytes_(static_cast<std::size_t>(stored_width) * pixel_bytes) {
-        if (!in_place()) strip_.resize(row_bytes_ * kStripRows);
-    }
-
-    // Where the decoder writes stored row y.
-    [[nodiscard]] std::uint8_t* row(int y) {
-        if (orientation_ == Orientation::Upright) return bitmap_.row(y);
-        if (orientation_ == Orientation::MirroredTopBottom) return bitmap_.row(height_ - 1 - y);
-        return strip_.data() + static_cast<std::size_t>(y % kStripRows) * row_bytes_;
-    }
-
-    // How many rows from y the decoder may write at once.
-    [[nodiscard]] int rows_free(int y) const { return in_place() ? height_ - y : kStripRows - y % kStripRows; }
-
-    // Stored rows before `end` are complete: a full strip, or the last one, goes into the bitmap.
-    void done(int end) {
-        if (in_place() || (end % kStripRows != 0 && end != height_)) return;
-        const int first = (end - 1) / kStripRows * kStripRows;
-        if (swaps_axes(orientation_)) {
-            place_as_columns(first, end);
-        } else {
-            for (int y = first; y < end; ++y) place_mirrored(y, strip_row(y - first));
-        }
-    }
-
-private:
-    [[nodiscard]] bool in_place() const {
-        return orientation_ == Orientation::Upright || orientation_ == Orientation::MirroredTopBottom;
-    }
-
-    [[nodiscard]] const std::uint8_t* strip_row(int i) const {
-        return strip_.data() + static_cast<std::size_t>(i) * row_bytes_;
-    }
-
-    // A stored row into its upright row, mirrored left to right.
-    void place_mirrored(int y, const std::uint8_t* stored) {
-        std::uint8_t* out = bitmap_.row(upright_position(orientation_, 0, y, width_, height_).y);
-        for (int x = 0; x < width_; ++x) {
-            std::memcpy(out + static_cast<std::size_t>(width_ - 1 - x) * pixel_bytes_,
-                        stored + static_cast<std::size_t>(x) * pixel_bytes_, pixel_bytes_);
-        }
-    }
-
-    // Stored rows first..end-1 become neighbouring upright columns. Each stored x is one upright
-    // row, and there the strip's pixels make one short run: written together, they fill whole
-    // cache lines instead of touching a line per pixel.
-    void place_as_columns(int first, int end) {
-        if (pixel_bytes_ == 3) {
-            place_as_columns<3>(first, end);
-        } else {
-            place_as_columns<1>(first, end);
-        }
-    }
-
-    template <std::size_t PixelBytes>
-    void place_as_columns(int first, int end) {
-        const int count = end - first;
-        const UprightPoint start = upright_position(orientation_, 0, first, width_, height_);
-        const bool rightwards = count < 2 || upright_position(orientation_, 0, first + 1, width_, height_).x > start.x;
-        const int leftmost = rightwards ? start.x : start.x - (count - 1);
-        const bool downwards = upright_position(orientation_, 1, first, width_, height_).y > start.y;
-        std::array<const std::uint8_t*, kStripRows> in{};  // the strip's rows, left to right as placed
-        for (int i = 0; i < count; ++i) in[static_cast<std::size_t>(i)] = strip_row(rightwards ? i : count - 1 - i);
-        const std::size_t run = std::size_t(count) * PixelBytes;
-        auto run_start = [&](int x) {
-            return bitmap_.row(downwards ? start.y + x : start.y - x) + std::size_t(leftmost) * PixelBytes;
-        };
-        for (int x = 0; x < width_; ++x) {
-            // The runs lie a row apart, too far for the processor to see them coming.
-            if (x + kPrefetchAhead < width_) {
-                const std::uint8_t* ahead = run_start(x + kPrefetchAhead);
-                for (std::size_t b = 0; b < run; b += 64) __builtin_prefetch(ahead + b, 1);
-                __builtin_prefetch(ahead + run - 1, 1);
-            }
-            std::uint8_t* out = run_start(x);
-            const std::size_t offset = std::size_t(x) * PixelBytes;
-            for (int i = 0; i < count; ++i, out += PixelBytes)
-                std::memcpy(out, in[std::size_t(i)] + offset, PixelBytes);
-        }
-    }
-
-    Bitmap& bitmap_;
-    Orientation orientation_;
-    int width_;
-    int height_;
-    std::size_t pixel_bytes_;
-    std::size_t row_bytes_;
-    std::vector<std::uint8_t> strip_;
-};
 
 // The smallest of libjpeg's scales n/8 whose output is no smaller than `wanted` on either side.
 [[nodiscard]] unsigned reduced_scale(const jpeg_decompress_struct& info, Size wanted) {
@@ -329,9 +206,6 @@ Bitmap decode(Decompressor& d, SetSource set_source, std::optional<Size> box = s
     const std::size_t pixel_bytes = output == Output::Gray ? 1 : 3;
     Bitmap bitmap(turned ? height : width, turned ? width : height, output == Output::Gray ? 8 : 24,
                   Bitmap::Fill::None);
-    prefer_huge_pages(bitmap);  // before anything touches the pixels
-    const std::size_t used = static_cast<std::size_t>(bitmap.width()) * pixel_bytes;
-    for (int y = 0; y < bitmap.height(); ++y) std::memset(bitmap.row(y) + used, 0, bitmap.stride() - used);
     UprightRows upright(bitmap, orientation, width, height, pixel_bytes);
 
     // Gray and CMYK rows pass through one small row buffer; colour goes straight into the bitmap.

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/graphics/bmp_reader.h"
+#include "platform/graphics/colour_profile.h"
 #include "platform/graphics/errors.h"
 #include "platform/graphics/heif_reader.h"
 #include "platform/graphics/jpeg_reader.h"
@@ -66,6 +67,29 @@ Thumbnail load_thumbnail_by_extension(const std::string& path, Size box) {
         case PictureFormat::Heif: return read_heif_thumbnail(path, box);
     }
     throw Error(messages::unknown_extension(file_extension(path)));
+}
+
+std::vector<std::uint8_t> load_colour_profile_as(const std::string& path, PictureFormat format) {
+    ProfileContainer container = ProfileContainer::None;
+    switch (format) {
+        case PictureFormat::Bmp: container = ProfileContainer::None; break;
+        case PictureFormat::Jpeg: container = ProfileContainer::Jpeg; break;
+        case PictureFormat::Png: container = ProfileContainer::Png; break;
+        case PictureFormat::Webp: container = ProfileContainer::Webp; break;
+        case PictureFormat::Tiff: container = ProfileContainer::Tiff; break;
+        case PictureFormat::Heif: container = ProfileContainer::Heif; break;
+    }
+    return read_colour_profile(path, container);
+}
+
+std::vector<std::uint8_t> load_colour_profile_by_extension(const std::string& path) {
+    PictureFormat format = PictureFormat::Bmp;
+    try {
+        format = format_by_extension(path);
+    } catch (const Error&) {
+        return {};
+    }
+    return load_colour_profile_as(path, format);
 }
 
 }  // namespace graphics

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/thumbnail.h"
@@ -24,5 +26,13 @@ enum class PictureFormat { Bmp, Jpeg, Png, Webp, Tiff, Heif };
 // The same choice of reader for a preview: the size from the header and a reduced copy for a
 // box of `box` (see Thumbnail), never a decode of the whole picture.
 [[nodiscard]] Thumbnail load_thumbnail_by_extension(const std::string& path, Size box);
+
+// The ICC profile embedded in the file load_picture_as(path, format) reads; empty when it has
+// none, or a malformed one. Never throws.
+[[nodiscard]] std::vector<std::uint8_t> load_colour_profile_as(const std::string& path, PictureFormat format);
+
+// The same by the file name's extension, as load_picture_by_extension chooses; empty for an
+// extension no reader takes. Never throws.
+[[nodiscard]] std::vector<std::uint8_t> load_colour_profile_by_extension(const std::string& path);
 
 }  // namespace graphics

@@ -64,6 +64,59 @@ void render_rows(Bitmap& out, const Bitmap& picture, const std::vector<int>& row
     }
 }
 
+// The sample columns of a 24 or 32-bit picture as byte offsets into a row, -1 where white.
+// A sample whose four bytes from its offset would pass the row's end (only the last column of
+// a 24-bit row without padding) is marked -2 and read byte by byte.
+[[nodiscard]] std::vector<std::int64_t> byte_offsets(const std::vector<int>& columns, int bytes_per_pixel,
+                                                     std::size_t stride) {
+    std::vector<std::int64_t> offsets(columns.size());
+    for (std::size_t x = 0; x < columns.size(); ++x) {
+        const std::int64_t offset = std::int64_t{columns[x]} * bytes_per_pixel;
+        if (columns[x] < 0) {
+            offsets[x] = -1;
+        } else if (static_cast<std::uint64_t>(offset) + 4 > stride) {
+            offsets[x] = -2;
+        } else {
+            offsets[x] = offset;
+        }
+    }
+    return offsets;
+}
+
+// The display-format render of pictures stored blue, green, red (24 bits, or 32 bits with
+// kMasks888). A large crop reads one cache line of the picture per sample or two, so each
+// sample is kept to one table read and one four-byte load: this loop is what a drag pays.
+void render_rows_blue_green_red(Bitmap& out, const Bitmap& picture, const std::vector<int>& rows,
+                                const std::vector<std::int64_t>& offsets) {
+    const int bytes_per_pixel = picture.bits_per_pixel() / 8;
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<std::uint32_t*>(out.row(y));
+        const int row = rows[static_cast<std::size_t>(y)];
+        if (row < 0) {
+            std::fill(line, line + out.width(), kWhite);
+            continue;
+        }
+        if (y > 0 && row == rows[static_cast<std::size_t>(y) - 1]) {
+            std::memcpy(line, out.row(y - 1), static_cast<std::size_t>(out.width()) * 4);  // repeated row
+            continue;
+        }
+        const std::uint8_t* source = picture.row(row);
+        for (std::size_t x = 0; x < offsets.size(); ++x) {
+            const std::int64_t offset = offsets[x];
+            std::uint32_t word;
+            if (offset >= 0) {
+                std::memcpy(&word, source + offset, 4);
+            } else if (offset == -1) {
+                word = kWhite;
+            } else {
+                const std::uint8_t* p = source + (picture.width() - 1) * bytes_per_pixel;
+                word = (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+            }
+            line[x] = word | 0xFF000000u;
+        }
+    }
+}
+
 // One axis of an area-average reduction. Measured in units where a source pixel spans
 // `out_size` units and an output pixel `source_size` units, output pixel i covers the source
 // pixels first..last (relative to the crop's start): the first with `first_weight` units, the
@@ -227,20 +280,11 @@ void render_crop_into(Bitmap& out, const Bitmap& picture, SourceRect source, int
             });
             break;
         }
-        case 24:
-            render_rows(out, picture, rows, columns, [](const std::uint8_t* r, std::size_t x) {
-                const std::uint8_t* p = r + 3 * x;
-                return 0xFF000000u | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
-            });
-            break;
+        case 24: render_rows_blue_green_red(out, picture, rows, byte_offsets(columns, 3, picture.stride())); break;
         case 32: {
             const ChannelMasks masks = picture.masks();
             if (masks == kMasks888) {
-                render_rows(out, picture, rows, columns, [](const std::uint8_t* r, std::size_t x) {
-                    std::uint32_t word;
-                    std::memcpy(&word, r + 4 * x, 4);
-                    return word | 0xFF000000u;
-                });
+                render_rows_blue_green_red(out, picture, rows, byte_offsets(columns, 4, picture.stride()));
             } else {
                 render_rows(out, picture, rows, columns, [&](const std::uint8_t* r, std::size_t x) {
                     std::uint32_t word;

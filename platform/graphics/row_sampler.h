@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/exif_orientation.h"
 #include "platform/graphics/thumbnail.h"
 
 namespace graphics {
@@ -11,13 +12,22 @@ namespace graphics {
 // Builds a preview's reduced copy by nearest pixel while a decoder hands over the picture's rows
 // top-down: thumbnail row (or column) i shows picture row i * height / thumbnail height. Rows not
 // sampled are never kept. The copy is 24 bits (blue, green, red).
+//
+// For a picture stored turned or mirrored, the copy stays in stored order (turned upright
+// afterwards) while the rows and columns taken are those the upright picture's sampling would
+// take: an axis that runs backwards upright counts from its far end.
 class RowSampler {
 public:
-    RowSampler(Size picture, Size thumbnail)
+    RowSampler(Size picture, Size thumbnail, Orientation orientation = Orientation::Upright)
         : picture_(picture), thumbnail_(thumbnail.width, thumbnail.height, 24, Bitmap::Fill::White) {
+        const UprightPoint origin = upright_position(orientation, 0, 0, 2, 2);
+        const UprightPoint right = upright_position(orientation, 1, 0, 2, 2);
+        const UprightPoint down = upright_position(orientation, 0, 1, 2, 2);
+        columns_backwards_ = right.x < origin.x || right.y < origin.y;
+        rows_backwards_ = down.x < origin.x || down.y < origin.y;
         columns_.resize(static_cast<std::size_t>(thumbnail.width));
         for (int i = 0; i < thumbnail.width; ++i) {
-            columns_[static_cast<std::size_t>(i)] = std::int64_t{i} * picture.width / thumbnail.width;
+            columns_[static_cast<std::size_t>(i)] = sample(i, thumbnail.width, picture.width, columns_backwards_);
         }
     }
 
@@ -43,13 +53,21 @@ public:
     [[nodiscard]] Bitmap result() && { return std::move(thumbnail_); }
 
 private:
+    // The picture's row or column shown by the copy's i-th of `count`.
+    [[nodiscard]] static std::int64_t sample(int i, int count, int picture, bool backwards) {
+        if (!backwards) return std::int64_t{i} * picture / count;
+        return picture - 1 - std::int64_t{count - 1 - i} * picture / count;
+    }
+
     [[nodiscard]] int picture_row(int i) const {
-        return static_cast<int>(std::int64_t{i} * picture_.height / thumbnail_.height());
+        return static_cast<int>(sample(i, thumbnail_.height(), picture_.height, rows_backwards_));
     }
 
     Size picture_;
     Bitmap thumbnail_;
     std::vector<std::int64_t> columns_;
+    bool columns_backwards_ = false;
+    bool rows_backwards_ = false;
     int next_ = 0;
 };
 

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "platform/graphics/errors.h"
+#include "platform/graphics/exif_orientation.h"
 #include "platform/graphics/file_io.h"
 #include "platform/graphics/row_sampler.h"
+#include "platform/graphics/upright_rows.h"
 
 namespace graphics {
 
@@ -111,6 +113,13 @@ public:
         if (TIFFRGBAImageOK(tiff_.get(), reason) == 0 || TIFFRGBAImageBegin(&image_, tiff_.get(), 0, reason) == 0) {
             throw Error(std::string("TIFF error: ") + (input_.first_error.empty() ? reason : input_.first_error));
         }
+        // The rows come as stored; turning them upright is ours (libtiff would only flip them,
+        // never turn them a quarter).
+        std::uint16_t orientation = ORIENTATION_TOPLEFT;
+        if (TIFFGetField(tiff_.get(), TIFFTAG_ORIENTATION, &orientation) == 1 && orientation >= 1 && orientation <= 8) {
+            orientation_ = static_cast<Orientation>(orientation);
+        }
+        image_.orientation = ORIENTATION_TOPLEFT;
         image_.req_orientation = ORIENTATION_TOPLEFT;
 
         // A band is what libtiff decodes in one go: a strip, or a row of tiles.
@@ -130,7 +139,8 @@ public:
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
-    [[nodiscard]] Size size() const { return size_; }
+    [[nodiscard]] Size size() const { return size_; }  // as stored
+    [[nodiscard]] Orientation orientation() const { return orientation_; }
     [[nodiscard]] int band() const { return band_; }
 
     // Decodes rows [top, top + count) into `raster` (4 bytes a pixel: red, green, blue, alpha,
@@ -151,6 +161,7 @@ private:
     std::unique_ptr<TIFF, TiffCloser> tiff_;
     TIFFRGBAImage image_{};
     Size size_;
+    Orientation orientation_ = Orientation::Upright;
     int band_ = 1;
 };
 
@@ -168,13 +179,16 @@ void put_row(const std::uint32_t* raster, std::uint8_t* out, int width) {
 Bitmap decode(Input& input) {
     Reader reader(input);
     const Size size = reader.size();
-    Bitmap bitmap(size.width, size.height, 24, Bitmap::Fill::None);
+    const auto [width, height] = upright_size(reader.orientation(), size.width, size.height);
+    Bitmap bitmap(width, height, 24, Bitmap::Fill::None);
+    UprightRows upright(bitmap, reader.orientation(), size.width, size.height, 3);
     std::vector<std::uint32_t> raster(std::size_t(size.width) * std::size_t(reader.band()));
     for (int top = 0; top < size.height; top += reader.band()) {
         const int count = std::min(reader.band(), size.height - top);
         reader.read_band(top, count, raster);
         for (int y = 0; y < count; ++y) {
-            put_row(raster.data() + std::size_t(y) * std::size_t(size.width), bitmap.row(top + y), size.width);
+            put_row(raster.data() + std::size_t(y) * std::size_t(size.width), upright.row(top + y), size.width);
+            upright.done(top + y + 1);
         }
     }
     return bitmap;
@@ -202,8 +216,11 @@ Thumbnail read_tiff_thumbnail(const std::string& path, Size box) {
     input.file = file.get();
     Reader reader(input);
     const Size size = reader.size();
-    const Size reduced = fit_inside(size, box);
-    RowSampler sampler(size, reduced);
+    // Sampled in stored order to the stored shape of the upright fit, then turned.
+    const bool turned = swaps_axes(reader.orientation());
+    const Size upright = turned ? Size{size.height, size.width} : size;
+    const Size fitted = fit_inside(upright, box);
+    RowSampler sampler(size, turned ? Size{fitted.height, fitted.width} : fitted, reader.orientation());
     std::vector<std::uint32_t> raster(std::size_t(size.width) * std::size_t(reader.band()));
     std::vector<std::uint8_t> row(std::size_t(size.width) * 3);
     for (int top = 0; top < size.height && sampler.next_wanted() < size.height; top += reader.band()) {
@@ -216,7 +233,7 @@ Thumbnail read_tiff_thumbnail(const std::string& path, Size box) {
             sampler.offer(top + y, row.data(), 3);
         }
     }
-    return {size, std::move(sampler).result()};
+    return {upright, turned_upright(std::move(sampler).result(), reader.orientation())};
 }
 
 }  // namespace graphics

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "platform/graphics/errors.h"
+#include "platform/graphics/exif_orientation.h"
 #include "platform/graphics/file_io.h"
 #include "platform/graphics/row_sampler.h"
+#include "platform/graphics/upright_rows.h"
 
 namespace graphics {
 
@@ -42,8 +44,20 @@ struct Frame {
     int top = 0;
     std::span<const std::uint8_t> bytes;
     bool has_alpha = false;
+    Orientation orientation = Orientation::Upright;    // from the file's EXIF chunk
     std::unique_ptr<WebPDemuxer, DemuxDeleter> demux;  // owns nothing of `bytes`; kept for its iterator's life
 };
+
+// The orientation the first EXIF chunk of an extended file records; none, or a file the demuxer
+// cannot read, is as stored.
+Orientation exif_chunk_orientation(WebPDemuxer* demux) {
+    if (demux == nullptr || (WebPDemuxGetI(demux, WEBP_FF_FORMAT_FLAGS) & EXIF_FLAG) == 0) return Orientation::Upright;
+    WebPChunkIterator chunk;
+    if (WebPDemuxGetChunk(demux, "EXIF", 1, &chunk) == 0) return Orientation::Upright;
+    const Orientation orientation = exif_block_orientation(std::span(chunk.chunk.bytes, chunk.chunk.size));
+    WebPDemuxReleaseChunkIterator(&chunk);
+    return orientation;
+}
 
 Frame first_frame(std::span<const std::uint8_t> data) {
     WebPBitstreamFeatures features;
@@ -56,10 +70,14 @@ Frame first_frame(std::span<const std::uint8_t> data) {
     frame.canvas = {features.width, features.height};
     frame.bytes = data;
     frame.has_alpha = features.has_alpha != 0;
-    if (features.has_animation == 0) return frame;
 
     const WebPData whole{data.data(), data.size()};
     frame.demux.reset(WebPDemux(&whole));
+    frame.orientation = exif_chunk_orientation(frame.demux.get());
+    if (features.has_animation == 0) {
+        frame.demux.reset();  // a still picture is decoded whole, without the demuxer
+        return frame;
+    }
     if (!frame.demux) fail("animation cannot be read");
     WebPIterator iterator;
     if (WebPDemuxGetFrame(frame.demux.get(), 1, &iterator) == 0) fail("animation has no frame");
@@ -129,6 +147,10 @@ Bitmap decode_webp(std::span<const std::uint8_t> data) {
                   animated ? Bitmap::Fill::White : Bitmap::Fill::None);
     decode_into(frame, bitmap, frame.left, frame.top, size);
     if (frame.has_alpha) composite_rows(bitmap, frame.left, frame.top, size);
+    // libwebp only writes whole pictures: a mirror is undone in place, a quarter turn needs the
+    // stored picture once more for as long as it is turned.
+    if (swaps_axes(frame.orientation)) return turned_upright(bitmap, frame.orientation);
+    mirror_upright_in_place(bitmap, frame.orientation);
     return bitmap;
 }
 
@@ -138,7 +160,11 @@ Thumbnail read_webp_thumbnail(const std::string& path, Size box) {
     const std::vector<std::uint8_t> data = read_whole(path);
     const Frame frame = first_frame(data);
     const Size size = frame.canvas;
-    const Size reduced = fit_inside(size, box);
+    // Reduced in stored order to the stored shape of the upright fit, then turned.
+    const bool turned = swaps_axes(frame.orientation);
+    const Size upright = turned ? Size{size.height, size.width} : size;
+    const Size fitted = fit_inside(upright, box);
+    const Size reduced = turned ? Size{fitted.height, fitted.width} : fitted;
     // The frame scaled as the canvas is, placed where it lies on the reduced canvas.
     const Size own = frame_size(frame);
     const Size scaled{std::max(1, static_cast<int>(std::int64_t{own.width} * reduced.width / size.width)),
@@ -148,11 +174,11 @@ Thumbnail read_webp_thumbnail(const std::string& path, Size box) {
     Bitmap copy(reduced.width, reduced.height, frame.has_alpha ? 32 : 24);
     decode_into(frame, copy, std::min(left, reduced.width - scaled.width),
                 std::min(top, reduced.height - scaled.height), scaled);
-    if (!frame.has_alpha) return {size, std::move(copy)};
+    if (!frame.has_alpha) return {upright, turned_upright(copy, frame.orientation)};
     composite_rows(copy, 0, 0, reduced);
     RowSampler same_size(reduced, reduced);
     for (int y = 0; y < copy.height(); ++y) same_size.offer(y, copy.row(y), 4);
-    return {size, std::move(same_size).result()};
+    return {upright, turned_upright(std::move(same_size).result(), frame.orientation)};
 }
 
 }  // namespace graphics

@@ -806,7 +806,9 @@ class Session:
 
 
 # The file types the dialogs offer, by filter index - 1, as the type box shows them.
-FILE_TYPES = ("(*.jpg)", "(*.jpeg)", "(*.bmp)")
+# What the file type box reads for each 1-based filter index (the open dialog has them all, the
+# save dialog the first three).
+FILE_TYPES = ("(*.jpg)", "(*.jpeg)", "(*.bmp)", "All pictures", "(*.png)", "(*.webp)", "(*.heic", "(*.tif")
 
 
 # ---- Fixtures ------------------------------------------------------------------------------------

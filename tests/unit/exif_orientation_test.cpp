@@ -1,6 +1,8 @@
-// The Exif Orientation reader over well-formed and hostile APP1 payloads, in both byte orders.
+// The Exif Orientation reader over well-formed and hostile APP1 payloads, in both byte orders,
+// and over the same blocks bare (as PNG and WebP chunks hold them).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -171,6 +173,17 @@ TEST_P(ExifOrientation, ReadsTheTagOrUpright) {
     // An exact-size heap copy, so that a read past the end shows under AddressSanitizer.
     const std::vector<std::uint8_t> bytes(c.app1);
     EXPECT_EQ(graphics::exif_orientation(bytes), c.expected);
+}
+
+// PNG's eXIf and WebP's EXIF chunks hold the same block without the "Exif\0\0" prefix: every
+// row reads the same bare, and with the prefix left on as some writers do.
+TEST_P(ExifOrientation, BareBlockReadsTheSame) {
+    const ExifCase& c = GetParam();
+    const bool prefixed = c.app1.size() >= 6 && std::equal(c.app1.begin(), c.app1.begin() + 6, "Exif\0\0");
+    const std::vector<std::uint8_t> bare(c.app1.begin() + (prefixed ? 6 : 0), c.app1.end());
+    EXPECT_EQ(graphics::exif_block_orientation(bare), c.expected);
+    const std::vector<std::uint8_t> as_is(c.app1);
+    EXPECT_EQ(graphics::exif_block_orientation(as_is), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(App1, ExifOrientation, testing::ValuesIn(cases()),

@@ -21,9 +21,11 @@
 #include <jpeglib.h>
 #include <zlib.h>
 
+#include "tests/support/colour_fixtures.h"
 #include "tests/support/libjpeg_encoder.h"
 
 #include "platform/graphics/bmp_reader.h"
+#include "platform/graphics/colour_profile.h"
 #include "platform/graphics/errors.h"
 #include "platform/graphics/heif_reader.h"
 #include "platform/graphics/jpeg_reader.h"
@@ -260,6 +262,21 @@ Bytes small_png() {
     chunk(png, "IDAT", deflate(raw));
     chunk(png, "IEND", {});
     return png;
+}
+
+// small_png() with one more chunk after its pixels (`length` may lie about the data).
+Bytes small_png_then(const char* type, const Bytes& data, std::int64_t length = -1) {
+    Bytes png = small_png();
+    png.resize(png.size() - 12);  // IEND
+    chunk(png, type, data, length);
+    chunk(png, "IEND", {});
+    return png;
+}
+
+// A bare Exif block (little-endian TIFF header, one IFD) holding one Orientation.
+Bytes exif_block(std::uint16_t orientation) {
+    return {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, std::uint8_t(orientation),
+            0,   0,   0,  0, 0, 0, 0};
 }
 
 // ---- WebP ---------------------------------------------------------------------------------
@@ -527,6 +544,23 @@ std::vector<HostileCase> hostile_cases() {
             "PNG error: IHDR: CRC error"),
         refused(
             "PngNotAPng", png, [] { return Bytes(300, 0xA5); }, "PNG error: Not a PNG file"),
+        // The eXIf chunk is looked for before decoding, wherever it lies.
+        decodes(
+            "PngExifAfterThePixelsTurnsIt", png, [] { return small_png_then("eXIf", exif_block(6)); }, 40, 50),
+        decodes(
+            "PngExifLengthPastTheEnd", png, [] { return small_png_then("eXIf", exif_block(6), 0xFFFFFFF0); }, 40, 50),
+        decodes(
+            "PngExifOrientation9", png, [] { return small_png_then("eXIf", exif_block(9)); }, 50, 40),
+        decodes(
+            "PngExifGarbage", png, [] { return small_png_then("eXIf", Bytes(5000, 0xA5)); }, 50, 40),
+        decodes(
+            "PngExifEmpty", png, [] { return small_png_then("eXIf", {}); }, 50, 40),
+        decodes(
+            "PngChunkAfterThePixelsLengthPastTheEnd", png,
+            [] {
+                return small_png_then("tEXt", {'a', 0}, 0x7FFFFFF0);
+            },
+            50, 40),
 
         // A still picture's bitstream holds at most 16384 x 16384, so a bigger canvas never
         // matches it: libwebp refuses it before anything is allocated.
@@ -644,5 +678,261 @@ TEST_P(HostileFile, GivesAClearMessageOrFillerQuickly) {
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileFile, testing::ValuesIn(hostile_cases()),
                          [](const auto& row) { return row.param.name; });
+
+// ---- Embedded colour profiles ---------------------------------------------------------------
+
+// A profile with lengths past its chunk, or chunks out of order, is refused (the picture is
+// taken as sRGB) or read within its bytes; never a crash, a read outside the data or a hang.
+
+namespace profiles {
+
+namespace cf = colour_fixtures;
+
+const Bytes& p3() {
+    static const Bytes profile = cf::display_p3_profile();
+    return profile;
+}
+
+const cf::RgbPicture& small_picture() {
+    static const cf::RgbPicture picture = cf::coordinate_picture(16, 8);
+    return picture;
+}
+
+Bytes jpeg_with(const std::vector<Bytes>& segments) {
+    return cf::with_segments(cf::jpeg_file(small_picture()), segments);
+}
+
+// The profile in three chunks, which `arrange` may reorder, drop, repeat or renumber.
+Bytes jpeg_chunks(const std::function<void(std::vector<Bytes>&)>& arrange) {
+    std::vector<Bytes> chunks = cf::icc_chunks(p3(), 3);
+    arrange(chunks);
+    return jpeg_with(chunks);
+}
+
+// Sets the sequence number and count bytes of an APP2 profile chunk.
+void renumber(Bytes& chunk, int sequence, int count) {
+    chunk[16] = std::uint8_t(sequence);
+    chunk[17] = std::uint8_t(count);
+}
+
+// A file that ends inside an APP2 chunk declaring 65535 bytes.
+Bytes jpeg_chunk_length_past_file() {
+    Bytes file{0xFF, 0xD8, 0xFF, 0xE2, 0xFF, 0xFF};
+    const char name[12] = {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0};
+    file.insert(file.end(), name, name + 12);
+    file.insert(file.end(), {1, 1, 'a', 'b', 'c', 'd'});
+    return file;
+}
+
+// A profile chunk placed after the first scan, where no profile is looked for.
+Bytes jpeg_chunk_after_scan() {
+    Bytes file = cf::jpeg_file(small_picture());
+    const Bytes chunk = cf::icc_segment(1, 1, p3());
+    file.insert(file.end() - 2, chunk.begin(), chunk.end());
+    return file;
+}
+
+Bytes png_with(const Bytes& before_pixels, const Bytes& after_pixels = {}) {
+    return cf::png_file(small_picture(), before_pixels, after_pixels);
+}
+
+Bytes iccp_raw(const Bytes& data) { return cf::png_chunk_bytes("iCCP", data); }
+
+Bytes png_iccp_length_past_file() {
+    Bytes file = png_with({});
+    Bytes chunk = iccp_raw(cf::iccp_data(p3()));
+    chunk[0] = 0x7F;  // 2 GB declared
+    file.insert(file.begin() + 33, chunk.begin(), chunk.end());
+    return file;
+}
+
+Bytes png_iccp_cut_stream() {
+    Bytes data = cf::iccp_data(p3());
+    data.resize(data.size() / 2);
+    return png_with(iccp_raw(data));
+}
+
+// 20 MB of zeros in a few kilobytes: over the largest profile we take.
+Bytes png_iccp_inflates_past_limit() {
+    Bytes data{'z', 0, 0};
+    const Bytes z = cf::zlib_compressed(Bytes(20 * 1024 * 1024, 0));
+    data.insert(data.end(), z.begin(), z.end());
+    return png_with(iccp_raw(data));
+}
+
+Bytes png_iccp_without_name() {
+    Bytes data = cf::iccp_data(p3());
+    data.erase(data.begin(), data.begin() + 4);  // "wide" gone: the data starts at the terminator
+    return png_with(iccp_raw(data));
+}
+
+Bytes png_iccp_unknown_compression() {
+    Bytes data = cf::iccp_data(p3());
+    data[5] = 1;
+    return png_with(iccp_raw(data));
+}
+
+Bytes simple_webp() {
+    Bytes file{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P'};
+    // A VP8L chunk for a 1 x 1 picture: the simplest lossless bitstream is not needed here, as
+    // only the chunks before the image are looked at.
+    const Bytes vp8l = cf::riff_chunk("VP8L", {0x2F, 0, 0, 0, 0x10, 0x07, 0x10, 0x11, 0x11, 0x88, 0x88, 0xFE, 0x07, 0});
+    file.insert(file.end(), vp8l.begin(), vp8l.end());
+    return file;
+}
+
+Bytes webp_iccp_length_past_file() {
+    Bytes chunk = cf::riff_chunk("ICCP", p3());
+    chunk[7] = 0x7F;  // 2 GB declared
+    return cf::extended_webp(simple_webp(), 1, 1, chunk);
+}
+
+// The ICCP chunk after the image chunk, where no profile is looked for.
+Bytes webp_iccp_after_image() {
+    Bytes file = cf::extended_webp(simple_webp(), 1, 1, {});
+    const Bytes chunk = cf::riff_chunk("ICCP", p3());
+    file.insert(file.end(), chunk.begin(), chunk.end());
+    return file;
+}
+
+// A 1 x 1 RGB TIFF whose profile tag (type UNDEFINED) holds `count` bytes at `offset`, followed
+// by `tail`.
+Bytes tiff_profile(std::uint32_t count, std::uint32_t offset, const Bytes& tail) {
+    struct Entry {
+        std::uint16_t tag, type;
+        std::uint32_t count, value;
+    };
+    const std::vector<Entry> entries = {{256, 4, 1, 1}, {257, 4, 1, 1},           {258, 3, 1, 8}, {259, 3, 1, 1},
+                                        {262, 3, 1, 2}, {273, 4, 1, 0},           {277, 3, 1, 3}, {278, 4, 1, 1},
+                                        {279, 4, 1, 3}, {34675, 7, count, offset}};
+    Bytes b{'I', 'I', 42, 0};
+    put32(b, 8);
+    put16(b, std::uint16_t(entries.size()));
+    const std::uint32_t pixels = 8 + 2 + 12 * std::uint32_t(entries.size()) + 4;
+    for (const Entry& e : entries) {
+        put16(b, e.tag);
+        put16(b, e.type);
+        put32(b, e.count);
+        put32(b, e.tag == 273 ? pixels : e.value);
+    }
+    put32(b, 0);
+    b.insert(b.end(), {200, 100, 50});
+    b.insert(b.end(), tail.begin(), tail.end());
+    return b;
+}
+constexpr std::uint32_t kTiffTailOffset = 8 + 2 + 12 * 10 + 4 + 3;
+
+// The tagged HEIF with its colr box's size changed by `change` (the bytes stay as they are).
+Bytes heif_colr_resized(std::int64_t change) {
+    Bytes file = cf::heif_file(small_picture(), p3());
+    const std::string text(file.begin(), file.end());
+    const std::size_t type = text.find("colrprof");
+    if (type == std::string::npos || type < 4) std::abort();
+    const std::uint32_t size = std::uint32_t(std::int64_t(cf::big_endian_32(&file[type - 4])) + change);
+    for (int i = 0; i < 4; ++i) file[type - 4 + std::size_t(i)] = std::uint8_t(size >> (24 - 8 * i));
+    return file;
+}
+
+enum class Outcome { Converts, TakenAsSrgb };
+
+struct ProfileCase {
+    std::string name;
+    ProfileContainer container;
+    std::function<Bytes()> make;
+    Outcome outcome;
+};
+
+void PrintTo(const ProfileCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<ProfileCase> cases() {
+    const auto jpg = ProfileContainer::Jpeg, png = ProfileContainer::Png, webp = ProfileContainer::Webp,
+               tif = ProfileContainer::Tiff, heif = ProfileContainer::Heif;
+    const auto ok = Outcome::Converts, srgb = Outcome::TakenAsSrgb;
+    using Chunks = std::vector<Bytes>;
+    return {
+        {"JpegProfileChunksInOrder", jpg, [] { return jpeg_chunks([](Chunks&) {}); }, ok},
+        // The sequence numbers give the order, wherever the chunks stand in the file.
+        {"JpegProfileChunksOutOfFileOrder", jpg,
+         [] { return jpeg_chunks([](Chunks& c) { std::rotate(c.begin(), c.begin() + 2, c.end()); }); }, ok},
+        {"JpegProfileChunkMissing", jpg, [] { return jpeg_chunks([](Chunks& c) { c.erase(c.begin() + 1); }); }, srgb},
+        {"JpegProfileChunkDuplicated", jpg, [] { return jpeg_chunks([](Chunks& c) { c[2] = c[1]; }); }, srgb},
+        {"JpegProfileChunkRepeated", jpg, [] { return jpeg_chunks([](Chunks& c) { c.push_back(c[0]); }); }, srgb},
+        {"JpegProfileCountMismatch", jpg, [] { return jpeg_chunks([](Chunks& c) { renumber(c[2], 3, 4); }); }, srgb},
+        {"JpegProfileCountZero", jpg,
+         [] {
+             return jpeg_chunks([](Chunks& c) {
+                 for (int i = 0; i < 3; ++i) renumber(c[i], i + 1, 0);
+             });
+         },
+         srgb},
+        {"JpegProfileSequenceZero", jpg, [] { return jpeg_chunks([](Chunks& c) { renumber(c[0], 0, 3); }); }, srgb},
+        {"JpegProfileSequencePastCount", jpg, [] { return jpeg_chunks([](Chunks& c) { renumber(c[1], 4, 3); }); },
+         srgb},
+        {"JpegProfileChunkHeaderCut", jpg,
+         [] {
+             Bytes chunk = cf::icc_segment(1, 1, {});
+             chunk.resize(chunk.size() - 2);
+             chunk[3] = std::uint8_t(chunk.size() - 2);
+             return jpeg_with({chunk});
+         },
+         srgb},
+        {"JpegProfileChunkLengthPastFile", jpg, jpeg_chunk_length_past_file, srgb},
+        {"JpegProfileAfterFirstScan", jpg, jpeg_chunk_after_scan, srgb},
+        {"JpegProfileGarbageRefusedByLittleCms", jpg, [] { return jpeg_with(cf::icc_chunks(Bytes(900, 0xA5), 2)); },
+         srgb},
+        {"PngProfile", png, [] { return png_with(iccp_raw(cf::iccp_data(p3()))); }, ok},
+        {"PngProfileBadChecksum", png, [] { return png_with(cf::png_chunk_bytes("iCCP", cf::iccp_data(p3()), false)); },
+         srgb},
+        {"PngProfileLengthPastFile", png, png_iccp_length_past_file, srgb},
+        {"PngProfileCutStream", png, png_iccp_cut_stream, srgb},
+        {"PngProfileInflatesPastLimit", png, png_iccp_inflates_past_limit, srgb},
+        {"PngProfileWithoutName", png, png_iccp_without_name, srgb},
+        {"PngProfileUnknownCompression", png, png_iccp_unknown_compression, srgb},
+        {"PngProfileAfterImageData", png, [] { return png_with({}, iccp_raw(cf::iccp_data(p3()))); }, srgb},
+        {"WebpProfile", webp, [] { return cf::extended_webp(simple_webp(), 1, 1, cf::riff_chunk("ICCP", p3())); }, ok},
+        {"WebpProfileLengthPastFile", webp, webp_iccp_length_past_file, srgb},
+        {"WebpProfileAfterImage", webp, webp_iccp_after_image, srgb},
+        // The chunk of odd length ends the file without its padding byte: the next chunk would
+        // start past the end.
+        {"WebpOddChunkWithoutPaddingAtEnd", webp,
+         [] {
+             Bytes file{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P'};
+             const Bytes chunk = cf::riff_chunk("XTRA", {1, 2, 3});
+             file.insert(file.end(), chunk.begin(), chunk.end() - 1);
+             return file;
+         },
+         srgb},
+        {"TiffProfile", tif, [] { return tiff_profile(std::uint32_t(p3().size()), kTiffTailOffset, p3()); }, ok},
+        {"TiffProfileCountPastFile", tif, [] { return tiff_profile(0x7FFFFFF0u, kTiffTailOffset, p3()); }, srgb},
+        {"TiffProfileOffsetPastFile", tif, [] { return tiff_profile(std::uint32_t(p3().size()), 0xFFFFFF00u, p3()); },
+         srgb},
+        {"HeifProfile", heif, [] { return cf::heif_file(small_picture(), p3()); }, ok},
+        {"HeifProfileBoxSizePastFile", heif, [] { return heif_colr_resized(+0x10000000); }, srgb},
+        {"HeifProfileBoxCutShort", heif, [] { return heif_colr_resized(-200); }, srgb},
+    };
+}
+
+class HostileProfile : public testing::TestWithParam<ProfileCase> {};
+
+TEST_P(HostileProfile, IsRefusedOrReadWithinItsBytes) {
+    const ProfileCase& c = GetParam();
+    const Bytes file = c.make();
+    const auto start = std::chrono::steady_clock::now();
+    const Bytes profile = colour_profile_of(file, c.container);
+    const auto transform = ColourTransform::to_srgb(profile);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_LT(peak_rss_kb(), 1536L * 1024) << "peak memory of the whole test run so far";
+    if (c.outcome == Outcome::Converts) {
+        EXPECT_EQ(profile, p3());
+        EXPECT_NE(transform, nullptr);
+    } else {
+        EXPECT_EQ(transform, nullptr) << profile.size() << " profile bytes";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, HostileProfile, testing::ValuesIn(cases()),
+                         [](const auto& row) { return row.param.name; });
+
+}  // namespace profiles
 
 }  // namespace

@@ -125,6 +125,60 @@ INSTANTIATE_TEST_SUITE_P(
             0}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A PNG that ImageMagick made from a quality 100 JPEG without chroma subsampling keeps the
+// JPEG's error: at most 3 levels per channel on this picture.
+constexpr int kFromJpegTolerance = 4;
+
+// The upright picture stored turned or mirrored with the orientation that shows it upright again
+// (PNG eXIf and WebP EXIF chunks written by Pillow, TIFF tags by ImageMagick), and upright ones
+// whose tag is out of range or damaged, which read as stored.
+INSTANTIATE_TEST_SUITE_P(
+    PngOrientation, PictureFormat,
+    testing::Values(FormatCase{"orientation1", "rgb8_orientation1.png", rgb8, 0},
+                    FormatCase{"orientation2", "rgb8_orientation2.png", rgb8, 0},
+                    FormatCase{"orientation3", "rgb8_orientation3.png", rgb8, 0},
+                    FormatCase{"orientation4", "rgb8_orientation4.png", rgb8, 0},
+                    FormatCase{"orientation5", "rgb8_orientation5.png", rgb8, 0},
+                    FormatCase{"orientation6", "rgb8_orientation6.png", rgb8, 0},
+                    FormatCase{"orientation7", "rgb8_orientation7.png", rgb8, 0},
+                    FormatCase{"orientation8", "rgb8_orientation8.png", rgb8, 0},
+                    FormatCase{"orientation5_alpha_over_white", "rgba8_orientation5.png",
+                               [](int x, int y) { return over_white(rgb8(x, y), alpha8(x, y)); }, 0},
+                    FormatCase{"orientation6_interlaced", "rgb8_orientation6_interlaced.png", rgb8, 0},
+                    FormatCase{"orientation5_interlaced_alpha_over_white", "rgba8_orientation5_interlaced.png",
+                               [](int x, int y) { return over_white(rgb8(x, y), alpha8(x, y)); }, 0},
+                    FormatCase{"orientation6_exif_after_pixels", "rgb8_orientation6_exif_after_pixels.png", rgb8,
+                               kFromJpegTolerance},
+                    FormatCase{"out_of_range_9_as_stored", "rgb8_orientation9.png", rgb8, 0},
+                    FormatCase{"out_of_range_0_as_stored", "rgb8_orientation0.png", rgb8, 0},
+                    FormatCase{"garbage_exif_as_stored", "rgb8_exif_garbage.png", rgb8, 0},
+                    FormatCase{"cut_exif_as_stored", "rgb8_exif_cut.png", rgb8, 0}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    WebPOrientation, PictureFormat,
+    testing::Values(FormatCase{"orientation3", "rgb8_orientation3.webp", rgb8, 0, false},
+                    FormatCase{"orientation6", "rgb8_orientation6.webp", rgb8, 0, false},
+                    FormatCase{"orientation7", "rgb8_orientation7.webp", rgb8, 0, false},
+                    FormatCase{"orientation8_alpha_over_white", "rgba8_orientation8.webp",
+                               [](int x, int y) { return over_white(rgb8(x, y), alpha8(x, y)); }, 0, false},
+                    FormatCase{"out_of_range_9_as_stored", "rgb8_orientation9.webp", rgb8, 0, false},
+                    FormatCase{"garbage_exif_as_stored", "rgb8_exif_garbage.webp", rgb8, 0, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(TiffOrientation, PictureFormat,
+                         testing::Values(FormatCase{"orientation1", "rgb8_orientation1.tif", rgb8, 0},
+                                         FormatCase{"orientation2", "rgb8_orientation2.tif", rgb8, 0},
+                                         FormatCase{"orientation3", "rgb8_orientation3.tif", rgb8, 0},
+                                         FormatCase{"orientation4", "rgb8_orientation4.tif", rgb8, 0},
+                                         FormatCase{"orientation5", "rgb8_orientation5.tif", rgb8, 0},
+                                         FormatCase{"orientation6", "rgb8_orientation6.tif", rgb8, 0},
+                                         FormatCase{"orientation7", "rgb8_orientation7.tif", rgb8, 0},
+                                         FormatCase{"orientation8", "rgb8_orientation8.tif", rgb8, 0},
+                                         FormatCase{"out_of_range_0_as_stored", "rgb8_orientation0.tif", rgb8, 0},
+                                         FormatCase{"out_of_range_9_as_stored", "rgb8_orientation9.tif", rgb8, 0}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     WebP, PictureFormat,
     testing::Values(FormatCase{"lossless", "rgb8_lossless.webp", rgb8, 0, false},

@@ -64,13 +64,15 @@ struct RenderCase {
     int bpp;
     SourceRect crop;
     int out_w, out_h;
+    int picture_w = 97;  // 24-bit rows of 97 pixels end in padding; of 96, they do not
+    int picture_h = 61;
 };
 
 class RenderCrop : public testing::TestWithParam<RenderCase> {};
 
 TEST_P(RenderCrop, MatchesCopyThenStretch) {
     const RenderCase& c = GetParam();
-    const Bitmap picture = patterned(97, 61, c.bpp);
+    const Bitmap picture = patterned(c.picture_w, c.picture_h, c.bpp);
     const Bitmap got = graphics::render_crop(picture, c.crop, c.out_w, c.out_h);
     const Bitmap want = reference_render(picture, c.crop, c.out_w, c.out_h);
     ASSERT_EQ(got.width(), c.out_w);
@@ -96,7 +98,11 @@ INSTANTIATE_TEST_SUITE_P(Crops, RenderCrop,
                                          RenderCase{"palette4", 4, {3, 2, 64, 48}, 320, 320},
                                          RenderCase{"palette8_short_palette", 8, {0, 0, 97, 61}, 480, 480},
                                          RenderCase{"bits16", 16, {5, 5, 40, 30}, 320, 240},
-                                         RenderCase{"bits32", 32, {5, 5, 40, 40}, 480, 480}),
+                                         RenderCase{"bits32", 32, {5, 5, 40, 40}, 480, 480},
+                                         RenderCase{"bits32_past_right_edge", 32, {80, 10, 32, 32}, 320, 320},
+                                         RenderCase{"unpadded_last_column_and_row", 24, {48, 30, 48, 31}, 48, 31, 96},
+                                         RenderCase{"unpadded_enlarged_corner", 24, {90, 55, 6, 6}, 480, 480, 96},
+                                         RenderCase{"unpadded_reduced", 24, {0, 0, 96, 61}, 31, 17, 96}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RenderCrop, EmptyPictureGivesWhiteWallpaper) {
