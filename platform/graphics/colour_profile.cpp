@@ -576,7 +576,8 @@ std::unique_ptr<const ColourTransform::MatrixShaper> build_matrix_shaper(cmsHPRO
     }
     for (std::size_t c = 0; c < 3; ++c) {
         for (std::size_t i = 0; i < 256; ++i) {
-            const double light = cmsEvalToneCurveFloat(source_curves[c], static_cast<cmsFloat32Number>(i / 255.0));
+            const double light =
+                cmsEvalToneCurveFloat(source_curves[c], static_cast<cmsFloat32Number>(static_cast<double>(i) / 255.0));
             tables->linear[c][i] = static_cast<std::int32_t>(std::lround(std::clamp(light, 0.0, 1.0) * Tables::kOne));
         }
     }
