@@ -65,8 +65,9 @@ seeds: deps $(BUILD)/CMakeCache.txt
 	$(BUILD)/make_colour_profile_seeds fuzz/seeds/colour_profile
 	python3 scripts/make-fuzz-seeds.py
 
-# clang-format and clang-tidy over our own sources (the checks named in .clang-tidy).
-lint: $(BUILD)/CMakeCache.txt
+# clang-format and clang-tidy over our own sources (the checks named in .clang-tidy); clang-tidy
+# reads the build's compile commands and generated headers, so the build comes first.
+lint: build
 	@ZARVO_LINT=1 scripts/install-deps.sh
 	scripts/lint.sh $(BUILD)
 

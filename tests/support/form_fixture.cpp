@@ -12,8 +12,10 @@ void FormTest::SetUp() {
     forms::PictureDialog::set_script(
         [this](const forms::PictureDialog&) -> std::optional<forms::PictureDialog::Answer> {
             if (answers_.empty()) return std::nullopt;
-            auto next = answers_.front();
+            const bool cancel = !answers_.front().has_value();
+            const forms::PictureDialog::Answer next = cancel ? forms::PictureDialog::Answer{} : *answers_.front();
             answers_.erase(answers_.begin());
+            if (cancel) return std::nullopt;
             return next;
         });
     form = std::make_unique<TForm1>();
