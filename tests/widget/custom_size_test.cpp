@@ -13,11 +13,11 @@ namespace {
 // What the next "Custom Size" dialog does with its form; returns OK (true) or Cancel.
 using Fill = std::function<bool(CustomSizeDialog::Form&)>;
 
-bool choose_common_size(CustomSizeDialog::Form& form, int width, int height) {
-    const int index = form.CommonSizes->findData(QSize(width, height));
+bool choose_common_size(CustomSizeDialog::Form& box, int width, int height) {
+    const int index = box.CommonSizes->findData(QSize(width, height));
     if (index < 0) return false;
-    form.CommonSizes->setCurrentIndex(index);
-    emit form.CommonSizes->activated(index);
+    box.CommonSizes->setCurrentIndex(index);
+    emit box.CommonSizes->activated(index);
     return true;
 }
 
@@ -38,16 +38,16 @@ protected:
 
     // Runs Device > Custom Size... with the dialog worked by `fill`; records the size it opened with.
     void custom_size(const Fill& fill) {
-        CustomSizeDialog::set_script([this, fill](CustomSizeDialog::Form& form) {
-            opened_with = QSize(form.Width->value(), form.Height->value());
-            return fill(form);
+        CustomSizeDialog::set_script([this, fill](CustomSizeDialog::Form& box) {
+            opened_with = QSize(box.Width->value(), box.Height->value());
+            return fill(box);
         });
         forms::guarded([this] { form->CustomSize1Click(); });
     }
     void custom_size(int width, int height) {
-        custom_size([width, height](CustomSizeDialog::Form& form) {
-            form.Width->setValue(width);
-            form.Height->setValue(height);
+        custom_size([width, height](CustomSizeDialog::Form& box) {
+            box.Width->setValue(width);
+            box.Height->setValue(height);
             return true;
         });
     }
@@ -99,44 +99,44 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DialogCase{"ok_with_the_first_size", [](CustomSizeDialog::Form&) { return true; }, true, {1080, 2400}},
         DialogCase{"cancel_changes_nothing",
-                   [](CustomSizeDialog::Form& form) {
-                       form.Width->setValue(2000);
+                   [](CustomSizeDialog::Form& box) {
+                       box.Width->setValue(2000);
                        return false;
                    },
                    false,
                    {480, 480}},
         DialogCase{"common_size_fills_both",
-                   [](CustomSizeDialog::Form& form) { return choose_common_size(form, 2560, 1440); },
+                   [](CustomSizeDialog::Form& box) { return choose_common_size(box, 2560, 1440); },
                    true,
                    {2560, 1440}},
         DialogCase{"typed_size",
-                   [](CustomSizeDialog::Form& form) {
-                       type_into(form.Width, "1366");
-                       type_into(form.Height, "768");
+                   [](CustomSizeDialog::Form& box) {
+                       type_into(box.Width, "1366");
+                       type_into(box.Height, "768");
                        return true;
                    },
                    true,
                    {1366, 768}},
         DialogCase{"digits_beyond_the_maximum_are_refused",
-                   [](CustomSizeDialog::Form& form) {
-                       type_into(form.Width, "99999");
-                       type_into(form.Height, "8193");
+                   [](CustomSizeDialog::Form& box) {
+                       type_into(box.Width, "99999");
+                       type_into(box.Height, "8193");
                        return true;
                    },
                    true,
                    {999, 819}},
         DialogCase{"values_below_the_minimum_are_held_at_it",
-                   [](CustomSizeDialog::Form& form) {
-                       form.Width->setValue(0);
-                       form.Height->setValue(-5);
+                   [](CustomSizeDialog::Form& box) {
+                       box.Width->setValue(0);
+                       box.Height->setValue(-5);
                        return true;
                    },
                    true,
                    {16, 16}},
         DialogCase{"values_above_the_maximum_are_held_at_it",
-                   [](CustomSizeDialog::Form& form) {
-                       form.Width->setValue(100000);
-                       form.Height->setValue(8192);
+                   [](CustomSizeDialog::Form& box) {
+                       box.Width->setValue(100000);
+                       box.Height->setValue(8192);
                        return true;
                    },
                    true,
@@ -158,8 +158,8 @@ TEST_F(CustomSizeTest, CommonSizesListsEverySizeOnce) {
 
 TEST_F(CustomSizeTest, OpensWithTheSizeLastConfirmed) {
     custom_size(2048, 1536);
-    custom_size([](CustomSizeDialog::Form& form) {
-        form.Width->setValue(720);  // cancelled: not remembered
+    custom_size([](CustomSizeDialog::Form& box) {
+        box.Width->setValue(720);  // cancelled: not remembered
         return false;
     });
     EXPECT_EQ(opened_with, QSize(2048, 1536));

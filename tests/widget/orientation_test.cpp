@@ -46,7 +46,7 @@ QString write_sideways_photo(const QString& path) {
 
 void expect_upright(const QImage& image, const char* what) {
     ASSERT_FALSE(image.isNull()) << what;
-    for (const auto [fx, fy] : {std::pair{0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}}) {
+    for (const auto& [fx, fy] : {std::pair{0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}}) {
         const int x = static_cast<int>(fx * image.width());
         const int y = static_cast<int>(fy * image.height());
         const QColor got = image.pixelColor(x, y);
