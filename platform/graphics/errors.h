@@ -11,8 +11,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Every user-facing text of a failure, kept in one place so readers, writers, the windows and
-// tests agree on them.
+// The user-facing texts of failures, kept in one place so readers, writers, the windows and
+// tests agree on them. Only the texts that carry a decoding library's own reason ("JPEG error
+// #N", "TIFF error: ...", "HEIF error: ...") are put together where that library reports it.
 namespace messages {
 inline constexpr const char* kStreamRead = "Stream read error";
 inline constexpr const char* kStreamWrite = "Stream write error";
