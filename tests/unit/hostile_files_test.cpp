@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +21,7 @@
 
 #include "tests/support/colour_fixtures.h"
 #include "tests/support/libjpeg_encoder.h"
+#include "tests/support/peak_memory.h"
 
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/colour_profile.h"
@@ -635,11 +634,9 @@ std::vector<HostileCase> hostile_cases() {
     return cases;
 }
 
-long peak_rss_kb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+// What one hostile file may cost at most: far more than any of these small files needs, far
+// less than a gigabyte allocation from a declared size would take.
+constexpr long kMemoryBoundKb = 1536L * 1024;
 
 class HostileFile : public testing::TestWithParam<HostileCase> {};
 
@@ -648,6 +645,7 @@ TEST_P(HostileFile, GivesAClearMessageOrFillerQuickly) {
     const Bytes file = c.make();
     std::string message;
     Bitmap bitmap;
+    const PeakMemory memory;
     const auto start = std::chrono::steady_clock::now();
     try {
         switch (c.reader) {
@@ -666,7 +664,7 @@ TEST_P(HostileFile, GivesAClearMessageOrFillerQuickly) {
     // Generous bounds: what they catch is a hang or a gigabyte allocation, not a slow or busy
     // machine (CI shares its two cores).
     EXPECT_LT(took, std::chrono::seconds(c.seconds));
-    EXPECT_LT(peak_rss_kb(), 1536L * 1024) << "peak memory of the whole test run so far";
+    EXPECT_LT(memory.grown_kb(), kMemoryBoundKb) << "memory this file's decode took";
 
     if (c.or_jpeg_error && message.starts_with("JPEG error #")) return;
     EXPECT_EQ(message, c.message) << file.size() << " bytes";
@@ -917,11 +915,12 @@ class HostileProfile : public testing::TestWithParam<ProfileCase> {};
 TEST_P(HostileProfile, IsRefusedOrReadWithinItsBytes) {
     const ProfileCase& c = GetParam();
     const Bytes file = c.make();
+    const PeakMemory memory;
     const auto start = std::chrono::steady_clock::now();
     const Bytes profile = colour_profile_of(file, c.container);
     const auto transform = ColourTransform::to_srgb(profile);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-    EXPECT_LT(peak_rss_kb(), 1536L * 1024) << "peak memory of the whole test run so far";
+    EXPECT_LT(memory.grown_kb(), kMemoryBoundKb) << "memory this profile's reading took";
     if (c.outcome == Outcome::Converts) {
         EXPECT_EQ(profile, p3());
         EXPECT_NE(transform, nullptr);
