@@ -6,6 +6,7 @@
 
 #include "platform/forms/image_control.h"
 #include "platform/graphics/bmp_reader.h"
+#include "platform/graphics/colour_key.h"
 #include "platform/graphics/errors.h"
 #include "platform/graphics/jpeg_reader.h"
 
@@ -57,12 +58,8 @@ QImage window_icon() {
     // A 16-colour bitmap has no alpha: one palette colour the drawing never uses stands for it.
     constexpr QRgb kTransparentKey = qRgb(255, 0, 255);
     QImage icon = forms::to_qimage(program_icon()).convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < icon.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(icon.scanLine(y));
-        for (int x = 0; x < icon.width(); ++x) {
-            if (line[x] == kTransparentKey) line[x] = qRgba(0, 0, 0, 0);
-        }
-    }
+    graphics::clear_colour_key({reinterpret_cast<std::uint32_t*>(icon.bits()), std::size_t(icon.sizeInBytes()) / 4},
+                               kTransparentKey);
     return icon;
 }
 

@@ -3,9 +3,9 @@
 function(zarvo_add_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
   if(T_LABEL STREQUAL "widget")
-    # Widget tests bring their own main, which creates the QApplication.
-    add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/widget/qt_test_main.cpp)
-    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest Qt6::Test)
+    # Widget tests share one main (tests/support), which creates the QApplication.
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} zarvo_qt_test_main GTest::gtest Qt6::Test)
   else()
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/bmp_bytes.h"
+
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/errors.h"
 
@@ -20,6 +22,8 @@ using namespace graphics;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using test_bytes::put16;
+using test_bytes::put32;
 
 // Pictures are drawn as rows of colour letters, top row first.
 Rgb colour_of(char letter) {
@@ -51,15 +55,6 @@ struct Layout {
     std::uint16_t planes = 1;
     std::optional<std::uint32_t> pixel_offset;  // default: right after the colour table
 };
-
-void put16(Bytes& b, std::size_t at, std::uint32_t v) {
-    b[at] = static_cast<std::uint8_t>(v);
-    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-void put32(Bytes& b, std::size_t at, std::uint32_t v) {
-    put16(b, at, v);
-    put16(b, at + 2, v >> 16);
-}
 
 Bytes make_bmp(const Layout& l, std::int32_t width, std::int32_t height, const Bytes& pixels) {
     Bytes b(14 + l.header, 0);

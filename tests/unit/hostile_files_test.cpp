@@ -19,7 +19,9 @@
 #include <jpeglib.h>
 #include <zlib.h>
 
+#include "tests/support/bmp_bytes.h"
 #include "tests/support/colour_fixtures.h"
+#include "tests/support/jpeg_markers.h"
 #include "tests/support/libjpeg_encoder.h"
 #include "tests/support/peak_memory.h"
 
@@ -34,19 +36,15 @@
 
 using namespace graphics;
 using Bytes = std::vector<std::uint8_t>;
+using test_bytes::put16;
+using test_bytes::put32;
+using test_jpeg::markers;
+using test_jpeg::segment_end;
+using test_jpeg::with_size;
 
 namespace {
 
 // ---- BMP ----------------------------------------------------------------------------------
-
-void put16(Bytes& b, std::uint32_t v) {
-    b.push_back(std::uint8_t(v));
-    b.push_back(std::uint8_t(v >> 8));
-}
-void put32(Bytes& b, std::uint32_t v) {
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
-}
 
 struct BmpHeader {
     std::int32_t width = 3;
@@ -62,21 +60,14 @@ constexpr std::uint32_t kRle8 = 1, kRle4 = 2;
 // File header, 40-byte info header, palette, then `body` as the pixels.
 Bytes bmp(const BmpHeader& h, const Bytes& body) {
     const std::uint32_t offset = 14 + 40 + 4 * std::uint32_t(h.palette_entries);
-    Bytes b{'B', 'M'};
-    put32(b, offset + std::uint32_t(body.size()));
-    put32(b, 0);
-    put32(b, offset);
-    put32(b, 40);
-    put32(b, std::uint32_t(h.width));
-    put32(b, std::uint32_t(h.height));
-    put16(b, 1);
-    put16(b, h.bpp);
-    put32(b, h.compression);
-    put32(b, std::uint32_t(body.size()));
-    put32(b, 0);
-    put32(b, 0);
-    put32(b, h.colours_used);
-    put32(b, 0);
+    Bytes b = test_bytes::bmp_headers({.width = h.width,
+                                       .height = h.height,
+                                       .bpp = h.bpp,
+                                       .compression = h.compression,
+                                       .image_size = std::uint32_t(body.size()),
+                                       .colours_used = h.colours_used,
+                                       .pixel_offset = offset,
+                                       .file_size = offset + std::uint32_t(body.size())});
     for (int i = 0; i < h.palette_entries; ++i) {
         const std::uint8_t v = std::uint8_t(i * 255 / std::max(1, h.palette_entries - 1));
         b.insert(b.end(), {v, v, v, 0});
@@ -130,28 +121,6 @@ Bytes jpeg(const JpegOptions& o) {
             for (int i = 0; i < o.width * o.components; ++i)
                 row[i] = JSAMPLE((i * 3 + y * 2 + int(noise() % 40)) & 0xFF);
         });
-}
-
-// Offsets of every marker `code` (coded data never holds 0xFF followed by a marker code).
-std::vector<std::size_t> markers(const Bytes& file, std::uint8_t code) {
-    std::vector<std::size_t> found;
-    for (std::size_t i = 2; i + 1 < file.size(); ++i) {
-        if (file[i] == 0xFF && file[i + 1] == code) found.push_back(i);
-    }
-    return found;
-}
-
-std::size_t segment_end(const Bytes& file, std::size_t marker) {
-    return marker + 2 + (std::size_t(file[marker + 2]) << 8 | file[marker + 3]);
-}
-
-Bytes with_size(Bytes file, int width, int height) {
-    const std::size_t sof = markers(file, markers(file, 0xC2).empty() ? 0xC0 : 0xC2).front();
-    file[sof + 5] = std::uint8_t(height >> 8);
-    file[sof + 6] = std::uint8_t(height);
-    file[sof + 7] = std::uint8_t(width >> 8);
-    file[sof + 8] = std::uint8_t(width);
-    return file;
 }
 
 // A tiny flat gray progressive file claiming to be `width` x `height`, whose second scan (an AC

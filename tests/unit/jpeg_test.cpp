@@ -22,12 +22,17 @@
 #include <jerror.h>
 
 #include "tests/support/error_of.h"
+#include "tests/support/jpeg_markers.h"
 #include "tests/support/libjpeg_encoder.h"
 #include "tests/support/peak_memory.h"
 #include "tests/support/temp_file.h"
 
 using namespace graphics;
 using Bytes = std::vector<std::uint8_t>;
+using test_jpeg::find_marker;
+using test_jpeg::scan_data;
+using test_jpeg::ScanData;
+using test_jpeg::with_size;
 
 namespace {
 
@@ -261,40 +266,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 Bytes small_colour_file() { return libjpeg_encode(pattern(64, 48, 3), {}); }
 
-// Finds the first marker `code` at a segment boundary (after SOI), returning its offset.
-std::size_t find_marker(const Bytes& file, std::uint8_t code) {
-    std::size_t pos = 2;
-    while (pos + 4 <= file.size() && file[pos] == 0xFF) {
-        if (file[pos + 1] == code) return pos;
-        pos += 2 + (std::size_t(file[pos + 2]) << 8 | file[pos + 3]);
-    }
-    return std::string::npos;
-}
-
-struct ScanData {
-    std::size_t begin = 0, end = 0;  // compressed bytes of one scan
-};
-
-// Walks the whole file: marker segments, and after each SOS its compressed data up to the next
-// marker that is neither a stuffed byte nor a restart.
-std::vector<ScanData> scan_data(const Bytes& file) {
-    std::vector<ScanData> scans;
-    std::size_t pos = 2;
-    while (pos + 4 <= file.size() && file[pos] == 0xFF && file[pos + 1] != 0xD9) {
-        const bool sos = file[pos + 1] == 0xDA;
-        pos += 2 + (std::size_t(file[pos + 2]) << 8 | file[pos + 3]);
-        if (!sos) continue;
-        ScanData scan{pos, pos};
-        while (scan.end + 1 < file.size() &&
-               !(file[scan.end] == 0xFF && file[scan.end + 1] != 0 && (file[scan.end + 1] & 0xF8) != 0xD0)) {
-            ++scan.end;
-        }
-        scans.push_back(scan);
-        pos = scan.end;
-    }
-    return scans;
-}
-
 // A progressive file whose first scan is repeated many times: each repeat only draws a warning
 // from libjpeg, so without a limit the decoder would run through all of them.
 Bytes many_scans_file(int repeats) {
@@ -306,16 +277,6 @@ Bytes many_scans_file(int repeats) {
         out.insert(out.end(), file.begin() + std::ptrdiff_t(sos), file.begin() + std::ptrdiff_t(end));
     out.insert(out.end(), {0xFF, 0xD9});
     return out;
-}
-
-Bytes with_size(Bytes file, int width, int height) {
-    std::size_t sof = find_marker(file, 0xC0);
-    if (sof == std::string::npos) sof = find_marker(file, 0xC2);  // progressive
-    file[sof + 5] = std::uint8_t(height >> 8);
-    file[sof + 6] = std::uint8_t(height);
-    file[sof + 7] = std::uint8_t(width >> 8);
-    file[sof + 8] = std::uint8_t(width);
-    return file;
 }
 
 struct ErrorCase {

@@ -18,6 +18,7 @@
 
 #include <jpeglib.h>
 
+#include "tests/support/bmp_bytes.h"
 #include "tests/support/error_of.h"
 #include "tests/support/libjpeg_encoder.h"
 
@@ -117,19 +118,10 @@ TEST(PixelLimit, FailedAllocationIsOutOfSystemResources) {
 
 // ---- Headers at and past the limit ----------------------------------------------------------
 
-void put16(Bytes& b, std::uint32_t v) { b.insert(b.end(), {std::uint8_t(v), std::uint8_t(v >> 8)}); }
-void put32(Bytes& b, std::uint32_t v) { put16(b, v & 0xFFFF), put16(b, v >> 16); }
-
 // A 1-bit BMP header with its palette and no pixels.
 Bytes bmp_header(std::int32_t width, std::int32_t height) {
-    Bytes b{'B', 'M'};
-    put32(b, 62);
-    put32(b, 0);
-    put32(b, 62);
-    for (std::uint32_t v : {40u, std::uint32_t(width), std::uint32_t(height)}) put32(b, v);
-    put16(b, 1);
-    put16(b, 1);
-    for (int i = 0; i < 6; ++i) put32(b, 0);
+    Bytes b =
+        test_bytes::bmp_headers({.width = width, .height = height, .bpp = 1, .pixel_offset = 62, .file_size = 62});
     b.insert(b.end(), {0, 0, 0, 0, 255, 255, 255, 0});
     return b;
 }

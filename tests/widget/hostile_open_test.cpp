@@ -6,19 +6,18 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/bmp_bytes.h"
 #include "tests/support/form_fixture.h"
 
 namespace {
 
-QByteArray le32(std::uint32_t v) {
-    const char bytes[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-    return QByteArray(bytes, 4);
+QByteArray to_qbytes(const test_bytes::Bytes& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 
 // Just the headers of a 24-bit BMP declaring width x height.
 QByteArray bmp_header(std::int32_t width, std::int32_t height) {
-    return "BM" + le32(54) + le32(0) + le32(54) + le32(40) + le32(std::uint32_t(width)) + le32(std::uint32_t(height)) +
-           QByteArray("\x01\x00\x18\x00", 4) + QByteArray(24, '\0');
+    return to_qbytes(test_bytes::bmp_headers({.width = width, .height = height}));
 }
 
 class HostileOpen : public FormTest {
@@ -41,12 +40,11 @@ QByteArray huge_jpeg(HostileOpen& test) {
 }
 
 QByteArray rle_overrun() {
-    QByteArray rle = bmp_header(4, 1);
-    rle[30] = 1;  // RLE8
-    rle[28] = 8;
-    rle.append(QByteArray(8, '\0')).append(QByteArray("\x09\x01\x00\x01", 4));  // a run of 9 in a row of 4
-    rle.replace(10, 4, le32(62));
-    return rle;
+    test_bytes::Bytes rle =
+        test_bytes::bmp_headers({.width = 4, .height = 1, .bpp = 8, .compression = 1 /* RLE8 */, .pixel_offset = 62});
+    rle.insert(rle.end(), 8, 0);                      // two black palette entries
+    rle.insert(rle.end(), {0x09, 0x01, 0x00, 0x01});  // a run of 9 in a row of 4
+    return to_qbytes(rle);
 }
 
 struct HostileCase {

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/graphics/colour_key.h"
+
 namespace artgen {
 namespace {
 
@@ -183,12 +185,8 @@ QImage draw_icon() {
 QImage with_transparent_background(const QImage& icon) {
     const QRgb key = icon_palette()[kIconTransparentIndex].rgb();
     QImage image = icon.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if ((line[x] & 0xFFFFFF) == (key & 0xFFFFFF)) line[x] = qRgba(0, 0, 0, 0);
-        }
-    }
+    graphics::clear_colour_key({reinterpret_cast<std::uint32_t*>(image.bits()), std::size_t(image.sizeInBytes()) / 4},
+                               key);
     return image;
 }
 
