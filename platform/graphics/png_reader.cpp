@@ -41,19 +41,6 @@ void on_error(png_structp png, png_const_charp message) {
 
 void on_warning(png_structp, png_const_charp) {}
 
-void on_read(png_structp png, png_bytep out, png_size_t length) {
-    Input& input = static_cast<Session*>(png_get_io_ptr(png))->input;
-    std::size_t got = 0;
-    if (input.file != nullptr) {
-        got = std::fread(out, 1, length, input.file);
-    } else {
-        got = std::min(length, input.size - input.position);
-        if (got > 0) std::memcpy(out, input.data + input.position, got);
-        input.position += got;
-    }
-    if (got != length) png_error(png, "unexpected end of file");
-}
-
 struct Header {
     png_uint_32 width = 0;
     png_uint_32 height = 0;
@@ -76,6 +63,12 @@ bool read_some(Input& input, std::uint8_t* out, std::size_t length, std::size_t&
         input.position += got;
     }
     return got > 0;
+}
+
+void on_read(png_structp png, png_bytep out, png_size_t length) {
+    std::size_t got = 0;
+    read_some(static_cast<Session*>(png_get_io_ptr(png))->input, out, length, got);
+    if (got != length) png_error(png, "unexpected end of file");
 }
 
 bool skip(Input& input, std::uint64_t length) {
