@@ -9,10 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,16 +50,7 @@ void make_photo_once() {
     std::vector<JSAMPLE> row(std::size_t(kWidth) * 3);
     std::uint32_t noise = 12345;
     while (info.next_scanline < info.image_height) {
-        const int y = int(info.next_scanline);
-        for (int x = 0; x < kWidth; ++x) {
-            noise = noise * 1664525 + 1013904223;
-            const int grain = int(noise >> 28) - 8;
-            const int texture = ((x * 7 + y * 3) % 23) + ((x / 40 + y / 30) % 2) * 20;
-            const int light = (x * 160 / kWidth) + (y * 60 / kHeight);
-            row[3 * std::size_t(x)] = JSAMPLE(std::clamp(40 + light + texture + grain, 0, 255));
-            row[3 * std::size_t(x) + 1] = JSAMPLE(std::clamp(70 + light / 2 + texture + grain, 0, 255));
-            row[3 * std::size_t(x) + 2] = JSAMPLE(std::clamp(200 - light + texture / 2 + grain, 0, 255));
-        }
+        bench::photo_row(row.data(), int(info.next_scanline), kWidth, kHeight, noise);
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
@@ -159,17 +147,6 @@ int measure_peak() {
     return 0;
 }
 
-void run_peak_in_fresh_process() {
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        execl("/proc/self/exe", "bench_jpeg_decode", "--peak-memory", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -190,7 +167,7 @@ int main(int argc, char** argv) {
         std::printf("read_jpeg_file / same loop into a fresh buffer, medians: CPU time %.3f, wall time %.3f\n",
                     ours->second.cpu / fresh->second.cpu, ours->second.real / fresh->second.real);
     }
-    run_peak_in_fresh_process();
+    bench::run_fresh_process({"--peak-memory"});
     benchmark::Shutdown();
     return 0;
 }

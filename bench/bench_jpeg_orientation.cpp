@@ -9,10 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,16 +66,7 @@ std::vector<unsigned char> encode_photo() {
     std::vector<JSAMPLE> row(std::size_t(kWidth) * 3);
     std::uint32_t noise = 12345;
     while (info.next_scanline < info.image_height) {
-        const int y = int(info.next_scanline);
-        for (int x = 0; x < kWidth; ++x) {
-            noise = noise * 1664525 + 1013904223;
-            const int grain = int(noise >> 28) - 8;
-            const int texture = ((x * 7 + y * 3) % 23) + ((x / 40 + y / 30) % 2) * 20;
-            const int light = (x * 160 / kWidth) + (y * 60 / kHeight);
-            row[3 * std::size_t(x)] = JSAMPLE(std::clamp(40 + light + texture + grain, 0, 255));
-            row[3 * std::size_t(x) + 1] = JSAMPLE(std::clamp(70 + light / 2 + texture + grain, 0, 255));
-            row[3 * std::size_t(x) + 2] = JSAMPLE(std::clamp(200 - light + texture / 2 + grain, 0, 255));
-        }
+        bench::photo_row(row.data(), int(info.next_scanline), kWidth, kHeight, noise);
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
@@ -160,19 +149,6 @@ int measure_peak(int orientation) {
     return 0;
 }
 
-void run_peak_in_fresh_process(int orientation) {
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        const std::string argument = std::to_string(orientation);
-        execl("/proc/self/exe", "bench_jpeg_orientation", "--peak-memory", argument.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,8 +172,8 @@ int main(int argc, char** argv) {
     std::printf("target: opening orientation 6 <= 1.3 x orientation 1\n");
     ratio("BM_Open_Orientation6", "BM_Open_Orientation1");
     ratio("BM_Place_Orientation6", "BM_Place_Orientation1");
-    run_peak_in_fresh_process(1);
-    run_peak_in_fresh_process(6);
+    bench::run_fresh_process({"--peak-memory", "1"});
+    bench::run_fresh_process({"--peak-memory", "6"});
     benchmark::Shutdown();
     return 0;
 }

@@ -6,6 +6,8 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -46,6 +48,20 @@ inline long status_kb(const char* field) {
 // The process's peak resident memory so far, and what it holds now, in kilobytes.
 inline long high_water_kb() { return status_kb("VmHWM:"); }
 inline long resident_kb() { return status_kb("VmRSS:"); }
+
+// One row of a photo-like picture (smooth light, texture and some noise) as red, green, blue
+// bytes; `noise` carries the grain's generator from row to row.
+inline void photo_row(std::uint8_t* rgb, int y, int width, int height, std::uint32_t& noise) {
+    for (int x = 0; x < width; ++x) {
+        noise = noise * 1664525 + 1013904223;
+        const int grain = int(noise >> 28) - 8;
+        const int texture = ((x * 7 + y * 3) % 23) + ((x / 40 + y / 30) % 2) * 20;
+        const int light = (x * 160 / width) + (y * 60 / height);
+        rgb[3 * std::size_t(x)] = std::uint8_t(std::clamp(40 + light + texture + grain, 0, 255));
+        rgb[3 * std::size_t(x) + 1] = std::uint8_t(std::clamp(70 + light / 2 + texture + grain, 0, 255));
+        rgb[3 * std::size_t(x) + 2] = std::uint8_t(std::clamp(200 - light + texture / 2 + grain, 0, 255));
+    }
+}
 
 // Runs this same program again with `arguments` and waits for it: a measure of peak memory
 // needs a process whose high-water mark nothing else has raised.
