@@ -213,8 +213,8 @@ def device_picture_points(path, count=16):
     return points[:: max(1, len(points) // count)][:count]
 
 
-def ocr(image, scale=4, single_line=True):
-    """The text tesseract reads in an enlarged copy of the picture."""
+def _tesseract(image, scale, args):
+    """What tesseract prints for an enlarged grey copy of the picture, given its arguments."""
     with tempfile.TemporaryDirectory(prefix="zarvo-ocr-") as folder:
         png = os.path.join(folder, "text.png")
         subprocess.run(
@@ -223,27 +223,21 @@ def ocr(image, scale=4, single_line=True):
             check=True,
             timeout=30,
         )
-        args = ["tesseract", png, "stdout"]
-        if single_line:
-            args += ["--psm", "7"]
-        out = subprocess.run(args, capture_output=True, timeout=60)
+        out = subprocess.run(["tesseract", png, "stdout", *args], capture_output=True, timeout=60)
         return out.stdout.decode(errors="replace")
+
+
+def ocr(image, scale=4, single_line=True):
+    """The text tesseract reads in an enlarged copy of the picture."""
+    return _tesseract(image, scale, ["--psm", "7"] if single_line else [])
 
 
 def ocr_words(image, scale=3):
     """The words tesseract reads in the picture, each as (text, x, y, width, height) in the
     picture's own pixels."""
-    with tempfile.TemporaryDirectory(prefix="zarvo-ocr-") as folder:
-        png = os.path.join(folder, "text.png")
-        subprocess.run(
-            [CONVERT, "ppm:-", "-colorspace", "Gray", "-filter", "Catrom", "-resize", f"{scale * 100}%", png],
-            input=image.to_ppm(),
-            check=True,
-            timeout=30,
-        )
-        out = subprocess.run(["tesseract", png, "stdout", "tsv"], capture_output=True, timeout=60)
+    tsv = _tesseract(image, scale, ["tsv"])
     words = []
-    for line in out.stdout.decode(errors="replace").splitlines()[1:]:
+    for line in tsv.splitlines()[1:]:
         fields = line.split("\t")
         if len(fields) == 12 and fields[11].strip():
             left, top, width, height = (int(v) // scale for v in fields[6:10])
