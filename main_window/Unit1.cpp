@@ -233,12 +233,11 @@ void TForm1::open_picture(const QString& file_name, int filter_index) {
     InitShowArea();
 
     const std::string path = native_path(file_name);
-    graphics::Bitmap picture = picture_files::load_picture(path, filter_index);
-    if (picture.empty()) throw graphics::Error(graphics::messages::kEmptyPicture);
-    const int width = picture.width();
-    const int height = picture.height();
-    ui.Image3->set_picture(std::move(picture),
-                           graphics::ColourTransform::to_srgb(picture_files::load_colour_profile(path, filter_index)));
+    picture_files::OpenedPicture opened = picture_files::open_picture_file(path, filter_index);
+    if (opened.picture.empty()) throw graphics::Error(graphics::messages::kEmptyPicture);
+    const int width = opened.picture.width();
+    const int height = opened.picture.height();
+    ui.Image3->set_picture(std::move(opened.picture), graphics::ColourTransform::to_srgb(opened.icc_profile));
 
     WorkspaceState.PictureLoaded = true;
     WorkspaceState.PictureHeight = height;

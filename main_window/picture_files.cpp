@@ -19,6 +19,13 @@ std::vector<std::uint8_t> load_colour_profile(const std::string& path, int filte
     return graphics::load_colour_profile_by_extension(path);
 }
 
+OpenedPicture open_picture_file(const std::string& path, int filter_index) {
+    OpenedPicture opened;
+    opened.picture = load_picture(path, filter_index);
+    opened.icc_profile = load_colour_profile(path, filter_index);
+    return opened;
+}
+
 int filter_index_for(const std::string& path) {
     std::string ext = graphics::file_extension(path);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });

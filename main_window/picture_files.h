@@ -34,6 +34,17 @@ inline constexpr const char* kPictureFilter =
 // choice of reader; empty when it has none, or a malformed one. Never throws.
 [[nodiscard]] std::vector<std::uint8_t> load_colour_profile(const std::string& path, int filter_index);
 
+// A photo as opened: its upright pixels and the ICC profile it carries (empty for none).
+struct OpenedPicture {
+    graphics::Bitmap picture;
+    std::vector<std::uint8_t> icc_profile;
+};
+
+// Opens the file chosen in the open dialog, pixels and profile, by the choice of reader
+// load_picture makes. Throws graphics::Error as load_picture does. Safe to call off the
+// window's thread: it touches nothing but the file and what it returns.
+[[nodiscard]] OpenedPicture open_picture_file(const std::string& path, int filter_index);
+
 // The open dialog's filter index that suits a file named from outside (command line, a drop):
 // "jpg" 1, "jpeg" 2, case ignored; any other name 3, which goes by its extension.
 [[nodiscard]] int filter_index_for(const std::string& path);
