@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/pixel_ops.h"
+#include "platform/graphics/thumbnail.h"
+
+class QWidget;
+
+// File > Save Set: every photo of a set written with its own frame at the current target.
+namespace set_saving {
+
+enum class FileType { Jpeg, Bmp };
+
+// One photo of the set as it is to be saved.
+struct PhotoToSave {
+    std::string path;      // the photo's file, in the system's file name encoding
+    int filter_index = 3;  // the reader choice, as picture_files::open_picture_file takes it
+    // The crop in picture pixels for the upright picture's size: the photo's own frame, or the
+    // one it would start with when it has never been shown. Pure and safe to call from any thread.
+    std::function<graphics::SourceRect(graphics::Size picture)> crop_for;
+};
+
+// What every photo is saved as: the current target's size and rendering.
+struct SetTarget {
+    int output_width = 0;
+    int output_height = 0;
+    bool smooth = false;  // Device > Smooth scaling
+};
+
+// Asks for a folder and a type, then writes the set, with the progress dialog, the question
+// about existing files and the closing list of failures. Returns when all is written or the user
+// cancelled; the window keeps painting meanwhile.
+void save_set(QWidget* parent, const std::vector<PhotoToSave>& photos, const SetTarget& target);
+
+}  // namespace set_saving
