@@ -3,16 +3,37 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QStringList>
+#include <cstdio>
 #include <exception>
 
 #include "about_window/Unit2.h"
+#include "app/command_line.h"
 #include "builtin_pictures/builtin_pictures.h"
 #include "main_window/Unit1.h"
 #include "platform/forms/report.h"
 
+namespace {
+
+QStringList arguments_of(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments += QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    // The command line is read before Qt starts, so --help and --version need no display.
+    const command_line::Request request = command_line::read(arguments_of(argc, argv), QStringLiteral(ZARVO_VERSION));
+    if (request.action != command_line::Request::Action::Run) {
+        std::FILE* out = request.action == command_line::Request::Action::Mistake ? stderr : stdout;
+        std::fputs(request.text.toLocal8Bit().constData(), out);
+        return command_line::exit_status(request.action);
+    }
+
     QApplication application(argc, argv);
-    application.setApplicationName(QString::fromStdString(forms::application_title(argc > 0 ? argv[0] : "Zarvo")));
+    // Window titles and report captions read "Zarvo", whatever the command is called.
+    application.setApplicationName(QStringLiteral("Zarvo"));
     // The About window must not keep the program alive once the main window has closed.
     application.setQuitOnLastWindowClosed(false);
 
@@ -23,10 +44,8 @@ int main(int argc, char* argv[]) {
         TForm2 about_window;
         Form2 = &about_window;
         main_window.show();
-        // A photo named on the command line opens as soon as the loop runs; Qt has already taken
-        // its own options (-platform and the like) out of the arguments. Further paths are ignored.
-        const QStringList arguments = QApplication::arguments();
-        if (arguments.size() > 1) emit main_window.file_to_open(arguments.at(1));
+        // A photo named on the command line opens as soon as the loop runs.
+        if (!request.photos.isEmpty()) emit main_window.file_to_open(request.photos.first());
         const int status = application.exec();
         Form1 = nullptr;
         Form2 = nullptr;
