@@ -16,14 +16,14 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Zarvo reads its device pictures from the working directory, so it runs inside art/.
+# Zarvo finds its device pictures beside the build (build/share/zarvo), so it runs from here.
 # Without a display it starts on a virtual one instead of failing with a toolkit error.
 run: build
-	@cd art && if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
-		../$(BUILD)/app/Zarvo; \
+	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
+		$(BUILD)/app/zarvo; \
 	else \
 		echo "No display found (DISPLAY is not set): starting Zarvo on a virtual display with xvfb-run."; \
-		xvfb-run -a -s "-screen 0 1280x1024x24" ../$(BUILD)/app/Zarvo; \
+		xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD)/app/zarvo; \
 	fi
 
 test: build

@@ -3,9 +3,11 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "builtin_pictures/builtin_pictures.h"
@@ -84,6 +86,18 @@ public:
 // File names go to the C library in the system's file name encoding.
 [[nodiscard]] std::string native_path(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
+// Where a device picture is read from: the working directory first, so that pictures placed
+// there win, then the data folder of the installation this program belongs to
+// (<prefix>/bin/.. -> <prefix>/share/zarvo, wherever the tree was put). When neither has it,
+// the bare name, so that the report names the picture.
+[[nodiscard]] std::string device_picture_path(const QString& name) {
+    if (QFileInfo::exists(name)) return native_path(name);
+    const QString installed =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/zarvo/") + name);
+    if (QFileInfo::exists(installed)) return native_path(QDir::cleanPath(installed));
+    return native_path(name);
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
@@ -121,9 +135,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     SkinT5 = std::make_unique<graphics::Bitmap>();
     SkinT5Rotated = std::make_unique<graphics::Bitmap>();
     SkinTreo650 = std::make_unique<graphics::Bitmap>();
-    *SkinT5 = graphics::read_bmp_file("t5.bmp");
-    *SkinT5Rotated = graphics::read_bmp_file("t5_ro.bmp");
-    *SkinTreo650 = graphics::read_bmp_file("Treo650.bmp");
+    *SkinT5 = graphics::read_bmp_file(device_picture_path("t5.bmp"));
+    *SkinT5Rotated = graphics::read_bmp_file(device_picture_path("t5_ro.bmp"));
+    *SkinTreo650 = graphics::read_bmp_file(device_picture_path("Treo650.bmp"));
 
     forms::guarded([this] { FormCreate(); });
 }

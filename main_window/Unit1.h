@@ -27,7 +27,7 @@ struct TWorkspaceState {
 
 extern TWorkspaceState WorkspaceState;
 
-// The device pictures, read once at start-up from the working directory.
+// The device pictures, read once at start-up (the working directory's copies win).
 extern std::unique_ptr<graphics::Bitmap> SkinT5;
 extern std::unique_ptr<graphics::Bitmap> SkinT5Rotated;
 extern std::unique_ptr<graphics::Bitmap> SkinTreo650;
@@ -36,7 +36,8 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     // Builds the window and loads "t5.bmp", "t5_ro.bmp" and "Treo650.bmp" from the working
-    // directory; the first that fails throws and nothing more is loaded.
+    // directory or, where it has none, from the installation's data folder; the first that
+    // fails throws and nothing more is loaded.
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 

@@ -1,5 +1,7 @@
-"""Start-up failure: a device picture missing from the working folder gives a message box naming
-it; after Enter the program exits with status 1, and the main window never shows."""
+"""Start-up failure: a device picture missing from the working folder, with no data folder beside
+the program either, gives a message box naming it; after Enter the program exits with status 1,
+and the main window never shows. The program runs as a copy in a folder of its own, away from the
+build's data folder (build/share/zarvo)."""
 
 import os
 import shutil
@@ -19,6 +21,9 @@ def run_case(binary, art, name, pictures, message):
     with harness.Session(binary, art, with_device_pictures=False, name=f"startup-failure-{name}") as s:
         for picture in pictures:
             shutil.copy(os.path.join(art, picture), s.folder)
+        lone = os.path.join(s.folder, "lone", "bin")
+        os.makedirs(lone)
+        s.binary = shutil.copy(binary, lone)
         s.start_program()
         box = s.wait_window("^Zarvo$")
         _, _, width, height = s.window_geometry(box)
