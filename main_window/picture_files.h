@@ -26,6 +26,14 @@ inline constexpr const char* kPictureFilter =
     "|HEIF Image File (*.heic *.heif *.avif)|*.heic;*.heif;*.avif"
     "|TIFF Image File (*.tif *.tiff)|*.tif;*.tiff";
 
+// The media types of every format the open dialog reads, in the order of its filters: what the
+// desktop entry and the software centres' metadata declare.
+[[nodiscard]] std::vector<std::string> media_types();
+
+// The patterns of the open dialog's "All pictures" filter ("*.jpg;*.jpeg;..."), from the same
+// list of formats.
+[[nodiscard]] std::string all_pictures_patterns();
+
 // Loads the file chosen in the open dialog: filter index 1 or 2 reads JPEG whatever the name,
 // any other index goes by the extension.
 [[nodiscard]] graphics::Bitmap load_picture(const std::string& path, int filter_index);

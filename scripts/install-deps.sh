@@ -10,7 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick tesseract-ocr fonts-dejavu-core
   python3 python3-pil
-  desktop-file-utils dpkg-dev
+  # The install and package checks: CPack's dependency scan needs `file`; the menu entry, the
+  # software centres' metadata, the manual page and the package are checked by their own tools.
+  desktop-file-utils appstream man-db lintian dpkg-dev file
 )
 if [ "${ZARVO_LINT:-}" = 1 ]; then
   packages+=(clang-format clang-tidy)

@@ -2,19 +2,30 @@
 both tests share."""
 
 import configparser
+import gzip
 import os
 import struct
 import subprocess
 
 from harness import check
 
+APP_ID = "org.zarvo.Zarvo"
 DEVICE_PICTURES = ("t5.bmp", "t5_ro.bmp", "Treo650.bmp")
 ICON_SIZES = (32, 256)
+# Every format the program opens, as the menu entry and the metadata must declare them.
+MEDIA_TYPES = ("image/jpeg", "image/bmp", "image/png", "image/webp", "image/heif", "image/heic", "image/avif", "image/tiff")
 
 
 def expected_files(prefix):
     """Every file installed under prefix (a path starting with /), each as a path from the root."""
-    files = [f"{prefix}/bin/Zarvo", f"{prefix}/share/applications/zarvo.desktop"]
+    files = [
+        f"{prefix}/bin/zarvo",
+        f"{prefix}/share/applications/{APP_ID}.desktop",
+        f"{prefix}/share/metainfo/{APP_ID}.metainfo.xml",
+        f"{prefix}/share/man/man1/zarvo.1.gz",
+        f"{prefix}/share/doc/zarvo/copyright",
+        f"{prefix}/share/doc/zarvo/changelog.gz",
+    ]
     files += [f"{prefix}/share/zarvo/{name}" for name in DEVICE_PICTURES]
     files += [f"{prefix}/share/icons/hicolor/{n}x{n}/apps/zarvo.png" for n in ICON_SIZES]
     return sorted(files)
@@ -44,32 +55,66 @@ def read_desktop_entry(path):
     return entry["Desktop Entry"]
 
 
-def check_desktop_entry(path, prefix):
-    """The menu entry passes desktop-file-validate without a word and starts the installed program
-    on the file it is given, inside the folder of the device pictures."""
-    out = subprocess.run(["desktop-file-validate", path], capture_output=True, text=True, timeout=60)
+def silent(args, what):
+    """Runs a checker that must pass without a word."""
+    out = subprocess.run(args, capture_output=True, text=True, timeout=120)
     said = (out.stdout + out.stderr).strip()
-    check(out.returncode == 0 and not said, f"desktop-file-validate {path}: status {out.returncode}: {said}")
+    check(out.returncode == 0 and not said, f"{what}: status {out.returncode}: {said}")
+
+
+def check_desktop_entry(path, prefix):
+    """The menu entry passes desktop-file-validate without a word, starts the installed program on
+    the files it is given from any folder (no Path=), and declares every type the program opens."""
+    silent(["desktop-file-validate", path], f"desktop-file-validate {path}")
     entry = read_desktop_entry(path)
     wanted = {
         "Type": "Application",
         "Name": "Zarvo",
-        "Exec": f"{prefix}/bin/Zarvo %f",
-        "Path": f"{prefix}/share/zarvo",
+        "Exec": f"{prefix}/bin/zarvo %F",
         "Icon": "zarvo",
-        "MimeType": "image/jpeg;image/bmp;",
-        "Categories": "Graphics;",
+        "Categories": "Graphics;2DGraphics;RasterGraphics;",
     }
     for key, value in wanted.items():
         check(entry.get(key) == value, f"{path}: {key}={entry.get(key)!r}, expected {value!r}")
+    check("Path" not in entry, f"{path}: Path={entry.get('Path')!r}, the program needs no folder of its own")
     check(entry.get("Comment", "").strip(), f"{path}: no Comment")
+    declared = [t for t in entry.get("MimeType", "").split(";") if t]
+    check(sorted(declared) == sorted(MEDIA_TYPES), f"{path}: MimeType lists {declared}, expected {list(MEDIA_TYPES)}")
+
+
+def check_metainfo(path):
+    """The software centres' metadata passes appstreamcli's own check, offline, without a warning,
+    and provides the binary and every media type the program opens."""
+    out = subprocess.run(["appstreamcli", "validate", "--no-net", "--pedantic", path], capture_output=True, text=True, timeout=120)
+    said = out.stdout + out.stderr
+    problems = [line for line in said.splitlines() if line.startswith(("E:", "W:"))]
+    check(out.returncode == 0 and not problems, f"appstreamcli validate {path}: status {out.returncode}:\n{said}")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    check(f"<id>{APP_ID}</id>" in text and f"<launchable type=\"desktop-id\">{APP_ID}.desktop</launchable>" in text,
+          f"{path}: id or launchable is not {APP_ID}")
+    check("<binary>zarvo</binary>" in text, f"{path}: does not provide the binary zarvo")
+    for media_type in MEDIA_TYPES:
+        check(f"<mediatype>{media_type}</mediatype>" in text, f"{path}: does not provide {media_type}")
+
+
+def check_manual_page(path):
+    """The manual page renders without a warning and covers what a user looks for."""
+    with gzip.open(path, "rt", encoding="utf-8") as f:
+        source = f.read()
+    for section in ("NAME", "SYNOPSIS", "OPTIONS", "FILES", "EXIT STATUS"):
+        check(f".SH {section}" in source or f'.SH "{section}"' in source, f"{path}: no {section} section")
+    out = subprocess.run(["man", "--warnings", "-l", path], capture_output=True, text=True, timeout=60,
+                         env=dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING="0"))
+    check(out.returncode == 0 and not out.stderr.strip(), f"man --warnings -l {path}: status {out.returncode}: {out.stderr}")
+    check("zarvo" in out.stdout, f"man -l {path} printed no page")
 
 
 def check_installed_files(root, prefix, art):
     """The files under root (a DESTDIR or an unpacked package) for the given prefix."""
     found = files_under(root)
     check(found == expected_files(prefix), f"installed files:\n  {found}\nexpected:\n  {expected_files(prefix)}")
-    program = root + f"{prefix}/bin/Zarvo"
+    program = root + f"{prefix}/bin/zarvo"
     check(os.access(program, os.X_OK), f"{program} is not executable")
     for name in DEVICE_PICTURES:
         with open(root + f"{prefix}/share/zarvo/{name}", "rb") as installed, open(os.path.join(art, name), "rb") as source:
@@ -77,4 +122,6 @@ def check_installed_files(root, prefix, art):
     for n in ICON_SIZES:
         icon = root + f"{prefix}/share/icons/hicolor/{n}x{n}/apps/zarvo.png"
         check(png_size(icon) == (n, n), f"{icon} is {png_size(icon)}, expected {n}x{n}")
-    check_desktop_entry(root + f"{prefix}/share/applications/zarvo.desktop", prefix)
+    check_desktop_entry(root + f"{prefix}/share/applications/{APP_ID}.desktop", prefix)
+    check_metainfo(root + f"{prefix}/share/metainfo/{APP_ID}.metainfo.xml")
+    check_manual_page(root + f"{prefix}/share/man/man1/zarvo.1.gz")

@@ -1,9 +1,11 @@
 """The Debian package (what `make package` writes): package zarvo at the project's version for
 this machine's architecture, depending on the Qt 6 and libjpeg-turbo libraries the binary links
-and on Qt's window-system plugins, holding exactly the files of `make install` under /usr, with a
-menu entry that names /usr and passes desktop-file-validate."""
+and on Qt's window-system plugins, holding exactly the files of `make install` under /usr (the
+manual page among them), with a menu entry that names /usr and passes desktop-file-validate.
+lintian finds no error in it, and each warning it still gives is explained in the README."""
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -33,6 +35,22 @@ def depends(field):
     return names
 
 
+README = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md")
+
+
+def check_lintian(deb):
+    out = subprocess.run(["lintian", "--tag-display-limit", "0", deb], capture_output=True, text=True, timeout=600)
+    print(out.stdout.strip() or "lintian: nothing to say")
+    check(out.returncode in (0, 2) or not out.stderr.strip(), f"lintian failed to run: {out.stderr}")
+    found = re.findall(r"^([EW]): zarvo(?: \S+)?: (\S+)", out.stdout, re.MULTILINE)
+    errors = sorted({tag for kind, tag in found if kind == "E"})
+    check(not errors, f"lintian reports errors: {errors}\n{out.stdout}")
+    with open(README, encoding="utf-8") as f:
+        readme = f.read()
+    unexplained = sorted({tag for kind, tag in found if kind == "W" and f"`{tag}`" not in readme})
+    check(not unexplained, f"lintian warnings the README does not explain: {unexplained}")
+
+
 def run(cpack, build, version, art):
     with tempfile.TemporaryDirectory(prefix="zarvo-package-") as folder:
         command(cpack, "-G", "DEB", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", folder, cwd=build)
@@ -51,6 +69,7 @@ def run(cpack, build, version, art):
         unpacked = os.path.join(folder, "root")
         command("dpkg-deb", "-x", deb, unpacked)
         check_installed_files(unpacked, "/usr", art)
+        check_lintian(deb)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,14 @@
+// Prints the media types Zarvo opens, separated by ';' as a desktop entry lists them: the build
+// writes the menu entry and the software centres' metadata from this, so they never disagree
+// with the open dialog.
+#include <cstdio>
+#include <string>
+
+#include "main_window/picture_files.h"
+
+int main() {
+    std::string line;
+    for (const std::string& type : picture_files::media_types()) line += type + ';';
+    std::puts(line.c_str());
+    return 0;
+}
