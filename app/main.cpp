@@ -23,10 +23,10 @@ int main(int argc, char* argv[]) {
         TForm2 about_window;
         Form2 = &about_window;
         main_window.show();
-        // A photo named on the command line opens as soon as the loop runs; Qt has already taken
-        // its own options (-platform and the like) out of the arguments. Further paths are ignored.
+        // Photos named on the command line open as a set, in their order, as soon as the loop
+        // runs; Qt has already taken its own options (-platform and the like) out of the arguments.
         const QStringList arguments = QApplication::arguments();
-        if (arguments.size() > 1) emit main_window.file_to_open(arguments.at(1));
+        if (arguments.size() > 1) emit main_window.files_to_open(arguments.mid(1));
         const int status = application.exec();
         Form1 = nullptr;
         Form2 = nullptr;
