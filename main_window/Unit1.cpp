@@ -332,8 +332,8 @@ void TForm1::show_current_photo() {
 
 // Puts the zoom bar and the crop frame where a frame says, as the user would have left them.
 void TForm1::show_frame(const Frame& frame) {
-    const picture_set::FrameGeometry laid = picture_set::lay_frame(
-        frame, {WorkspaceState.PictureWidth, WorkspaceState.PictureHeight}, current_profile());
+    const picture_set::FrameGeometry laid =
+        picture_set::lay_frame(frame, {WorkspaceState.PictureWidth, WorkspaceState.PictureHeight}, current_profile());
     WorkspaceState.FrameShown = false;
     ui.ScrollBar1->SetPosition(laid.steps);  // the crop and the frame's size follow, nothing renders
     Crop1Click();

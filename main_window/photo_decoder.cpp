@@ -52,7 +52,8 @@ void PhotoDecoder::request(const Key& key, const std::string& path, int filter_i
         run(*job);
         // The decoder outlives every job (its destructor waits for them), and a call posted to
         // an object that is then destroyed is dropped.
-        QMetaObject::invokeMethod(this, [this, job] { on_finished(job); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, job] { on_finished(job); }, Qt::QueuedConnection);
     });
 }
 

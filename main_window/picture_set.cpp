@@ -45,10 +45,9 @@ FrameGeometry lay_frame(const Frame& frame, graphics::Size picture, const Device
         workspace::place_frame(laid.view.left + frame.left, laid.view.left, laid.view.width, laid.frame_width);
     laid.frame_top =
         workspace::place_frame(laid.view.top + frame.top, laid.view.top, laid.view.height, laid.frame_height);
-    laid.crop = {
-        workspace::crop_start(laid.frame_left - laid.view.left, laid.view.scale, crop_width, picture.width),
-        workspace::crop_start(laid.frame_top - laid.view.top, laid.view.scale, crop_height, picture.height),
-        crop_width, crop_height};
+    laid.crop = {workspace::crop_start(laid.frame_left - laid.view.left, laid.view.scale, crop_width, picture.width),
+                 workspace::crop_start(laid.frame_top - laid.view.top, laid.view.scale, crop_height, picture.height),
+                 crop_width, crop_height};
     return laid;
 }
 

@@ -71,8 +71,7 @@ struct FrameGeometry {
 };
 
 // The frame a photo of this size starts with at the target.
-[[nodiscard]] Frame start_frame(graphics::Size picture, const device_profiles::DeviceProfile& profile,
-                                StartRule rule);
+[[nodiscard]] Frame start_frame(graphics::Size picture, const device_profiles::DeviceProfile& profile, StartRule rule);
 
 // The frame laid on a picture of this size at the target: its steps held to what the picture
 // allows and its place inside the view, as the zoom bar and a drag would hold them.

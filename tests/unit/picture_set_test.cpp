@@ -23,7 +23,7 @@ namespace {
 struct MoveCase {
     const char* name;
     std::size_t count;
-    const char* moves;  // 'n' Next Photo, 'p' Previous Photo
+    const char* moves;    // 'n' Next Photo, 'p' Previous Photo
     std::string refused;  // one character per move: '-' moved, 'x' refused at an end
     std::size_t current;
     bool can_next, can_previous;
@@ -178,12 +178,12 @@ TEST_P(Captions, NameAndPlaceOnlyForTwoOrMore) {
     EXPECT_EQ(caption(c.file, c.index, c.count), c.caption);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, Captions,
-                         testing::Values(CaptionCase{"single_photo", "beach.jpg", 0, 1, "Zarvo"},
-                                         CaptionCase{"no_photo", "", 0, 0, "Zarvo"},
-                                         CaptionCase{"third_of_forty", "beach.jpg", 2, 40, "Zarvo - beach.jpg (3 of 40)"},
-                                         CaptionCase{"first_of_two", "a b.png", 0, 2, "Zarvo - a b.png (1 of 2)"}),
-                         [](const testing::TestParamInfo<CaptionCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sets, Captions,
+    testing::Values(CaptionCase{"single_photo", "beach.jpg", 0, 1, "Zarvo"}, CaptionCase{"no_photo", "", 0, 0, "Zarvo"},
+                    CaptionCase{"third_of_forty", "beach.jpg", 2, 40, "Zarvo - beach.jpg (3 of 40)"},
+                    CaptionCase{"first_of_two", "a b.png", 0, 2, "Zarvo - a b.png (1 of 2)"}),
+    [](const testing::TestParamInfo<CaptionCase>& row) { return std::string(row.param.name); });
 
 // ---- Names from a drop or the command line -----------------------------------------------------
 
@@ -208,8 +208,10 @@ TEST_P(Names, KeepTheOrderGivenAndTakeTheFilterTheirNameSuits) {
 INSTANTIATE_TEST_SUITE_P(
     Given, Names,
     testing::Values(
-        NamesCase{"not_sorted", {"/p/c.jpg", "/p/a.jpg", "/p/b.jpg"}, {{"/p/c.jpg", 1}, {"/p/a.jpg", 1}, {"/p/b.jpg", 1}}},
-        NamesCase{"mixed_types", {"/p/B.JPEG", "/p/a.png", "/p/c.JPG", "/p/d.bmp"},
+        NamesCase{
+            "not_sorted", {"/p/c.jpg", "/p/a.jpg", "/p/b.jpg"}, {{"/p/c.jpg", 1}, {"/p/a.jpg", 1}, {"/p/b.jpg", 1}}},
+        NamesCase{"mixed_types",
+                  {"/p/B.JPEG", "/p/a.png", "/p/c.JPG", "/p/d.bmp"},
                   {{"/p/B.JPEG", 2}, {"/p/a.png", 3}, {"/p/c.JPG", 1}, {"/p/d.bmp", 3}}},
         NamesCase{"same_file_twice_stays_twice", {"/p/a.jpg", "/p/a.jpg"}, {{"/p/a.jpg", 1}, {"/p/a.jpg", 1}}},
         NamesCase{"none", {}, {}}),

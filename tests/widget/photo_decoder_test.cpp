@@ -161,7 +161,7 @@ TEST(PhotoDecoderLifetime, GoingAwayWhileADecodeRunsEndsCleanly) {
         auto decoder = std::make_unique<PhotoDecoder>();
         decoder->request({1, 0}, path, 1);
         decoder->request({1, 1}, path, 1);
-        decoder.reset();  // waits for the decode under way; the queued one never starts
+        decoder.reset();                    // waits for the decode under way; the queued one never starts
         QCoreApplication::processEvents();  // a result posted meanwhile is dropped with its decoder
     }
 }

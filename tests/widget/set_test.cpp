@@ -25,8 +25,12 @@ protected:
         forms::guarded([this] { form->OpenSet1Click(); });
     }
 
-    void next() { forms::guarded([this] { form->NextPhoto1Click(); }); }
-    void previous() { forms::guarded([this] { form->PreviousPhoto1Click(); }); }
+    void next() {
+        forms::guarded([this] { form->NextPhoto1Click(); });
+    }
+    void previous() {
+        forms::guarded([this] { form->PreviousPhoto1Click(); });
+    }
 
     // Drags the frame by (dx, dy) view pixels, as the mouse would.
     void drag_frame(int dx, int dy) {
@@ -63,15 +67,18 @@ protected:
         ASSERT_EQ(rendered.width(), shown.width());
         ASSERT_EQ(rendered.height(), shown.height());
         for (int y = 0; y < shown.height(); ++y) {
-            ASSERT_TRUE(std::equal(shown.row(y), shown.row(y) + static_cast<std::ptrdiff_t>(shown.stride()), rendered.row(y))) << "row " << y;
+            ASSERT_TRUE(
+                std::equal(shown.row(y), shown.row(y) + static_cast<std::ptrdiff_t>(shown.stride()), rendered.row(y)))
+                << "row " << y;
         }
     }
 
     [[nodiscard]] std::string title() const { return form->windowTitle().toStdString(); }
 
     // Lets the worker finish reading ahead.
-    void wait_read_ahead() { ASSERT_TRUE(QTest::qWaitFor([this] { return !form->reading_ahead(); }, 120000)); }
-
+    void wait_read_ahead() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->reading_ahead(); }, 120000));
+    }
 };
 
 TEST_F(SetTest, StartsWithNoSetAndTheSetCommandsOff) {
@@ -201,7 +208,9 @@ TEST_F(SetTest, SaveSetCropsMatchWhatTheWindowRendersForEveryPhoto) {
         const graphics::Bitmap& shown = form->ui.Image2->picture();
         ASSERT_EQ(rendered.height(), shown.height());
         for (int y = 0; y < shown.height(); ++y) {
-            ASSERT_TRUE(std::equal(shown.row(y), shown.row(y) + static_cast<std::ptrdiff_t>(shown.stride()), rendered.row(y))) << "row " << y;
+            ASSERT_TRUE(
+                std::equal(shown.row(y), shown.row(y) + static_cast<std::ptrdiff_t>(shown.stride()), rendered.row(y)))
+                << "row " << y;
         }
         next();
     }
@@ -315,7 +324,8 @@ TEST_F(SetTest, SeveralDroppedFilesOpenAsASetInTheirOrder) {
 }
 
 TEST_F(SetTest, NamesFromTheCommandLineOpenAsASetInTheirOrder) {
-    const QStringList names{write_jpeg("Z.JPG", 640, 480), write_bmp("a.bmp", 800, 600), write_jpeg("m.jpeg", 300, 200)};
+    const QStringList names{write_jpeg("Z.JPG", 640, 480), write_bmp("a.bmp", 800, 600),
+                            write_jpeg("m.jpeg", 300, 200)};
     emit form->files_to_open(names);
     QCoreApplication::processEvents();
     ASSERT_EQ(form->photo_set().size(), 3u);
@@ -357,7 +367,7 @@ TEST_F(SetTest, ClosingTheWindowWhileAPhotoIsDecodedEndsCleanly) {
     open(path, 1);
     EXPECT_TRUE(reports.empty()) << reports.front();
     EXPECT_FALSE(WorkspaceState.PictureLoaded);  // the window closed before the photo was there
-    form.reset();  // waits for the decode, which nobody takes
+    form.reset();                                // waits for the decode, which nobody takes
 }
 
 }  // namespace
