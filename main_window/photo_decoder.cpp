@@ -1,6 +1,7 @@
 #include "main_window/photo_decoder.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "main_window/picture_files.h"
 #include "platform/graphics/errors.h"
@@ -12,19 +13,41 @@ struct PhotoDecoder::Job {
     // Cleared by the window when it no longer wants the photo: the worker then skips the decode,
     // or throws the pixels away as soon as it has them.
     std::atomic<bool> wanted{true};
-    // Written by the worker only, then read by the window only once the worker has posted it.
+    // Written by the worker until it sets `finished` (release); read by the window only after it
+    // has seen `finished` (acquire).
     Decoded result;
-    bool done = false;  // the window's thread only
+    std::atomic<bool> finished{false};
+    bool reported = false;  // decode_finished was emitted for it; the window's thread only
 };
 
-PhotoDecoder::PhotoDecoder(QObject* parent) : QObject(parent) {
-    pool_.setMaxThreadCount(1);
-    pool_.setObjectName(QStringLiteral("photo decoder"));
-}
+PhotoDecoder::PhotoDecoder(QObject* parent) : QObject(parent), worker_([this] { work(); }) {}
 
 PhotoDecoder::~PhotoDecoder() {
     for (const std::shared_ptr<Job>& job : jobs_) job->wanted = false;
-    pool_.waitForDone();
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    work_ready_.notify_all();
+    worker_.join();  // the decode under way ends; the queued ones never start
+}
+
+void PhotoDecoder::work() {
+    for (;;) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock lock(mutex_);
+            work_ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        run(*job);
+        job->finished.store(true, std::memory_order_release);
+        // The decoder outlives this thread (its destructor joins it), and a call queued to an
+        // object that is then destroyed is dropped.
+        QMetaObject::invokeMethod(this, "collect_finished", Qt::QueuedConnection);
+    }
 }
 
 void PhotoDecoder::run(Job& job) {
@@ -48,19 +71,23 @@ void PhotoDecoder::request(const Key& key, const std::string& path, int filter_i
     job->path = path;
     job->filter_index = filter_index;
     jobs_.push_back(job);
-    pool_.start([this, job] {
-        run(*job);
-        // The decoder outlives every job (its destructor waits for them), and a call posted to
-        // an object that is then destroyed is dropped.
-        QMetaObject::invokeMethod(
-            this, [this, job] { on_finished(job); }, Qt::QueuedConnection);
-    });
+    {
+        const std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(job));
+    }
+    work_ready_.notify_one();
 }
 
-void PhotoDecoder::on_finished(const std::shared_ptr<Job>& job) {
-    job->done = true;
-    if (std::find(jobs_.begin(), jobs_.end(), job) == jobs_.end()) return;  // forgotten meanwhile
-    emit decode_finished();
+void PhotoDecoder::collect_finished() {
+    int newly_finished = 0;
+    for (const std::shared_ptr<Job>& job : jobs_) {
+        if (!job->reported && job->finished.load(std::memory_order_acquire)) {
+            job->reported = true;
+            ++newly_finished;
+        }
+    }
+    // Emitted after the loop: a receiver may ask for or forget photos.
+    for (int i = 0; i < newly_finished; ++i) emit decode_finished();
 }
 
 void PhotoDecoder::keep_only(const Key* key) {
@@ -69,6 +96,9 @@ void PhotoDecoder::keep_only(const Key* key) {
         job->wanted = false;
         return true;
     });
+    // Forgotten photos still waiting their turn never start.
+    const std::lock_guard lock(mutex_);
+    std::erase_if(queue_, [](const std::shared_ptr<Job>& job) { return !job->wanted; });
 }
 
 std::shared_ptr<PhotoDecoder::Job> PhotoDecoder::find(const Key& key) const {
@@ -81,16 +111,17 @@ bool PhotoDecoder::requested(const Key& key) const { return find(key) != nullptr
 
 bool PhotoDecoder::finished(const Key& key) const {
     const std::shared_ptr<Job> job = find(key);
-    return job && job->done;
+    return job && job->finished.load(std::memory_order_acquire);
 }
 
 bool PhotoDecoder::busy() const {
-    return std::any_of(jobs_.begin(), jobs_.end(), [](const std::shared_ptr<Job>& job) { return !job->done; });
+    return std::any_of(jobs_.begin(), jobs_.end(),
+                       [](const std::shared_ptr<Job>& job) { return !job->finished.load(std::memory_order_acquire); });
 }
 
 PhotoDecoder::Decoded PhotoDecoder::take(const Key& key) {
     const std::shared_ptr<Job> job = find(key);
-    if (!job || !job->done) return Decoded{};
+    if (!job || !job->finished.load(std::memory_order_acquire)) return Decoded{};
     Decoded decoded = std::move(job->result);
     std::erase(jobs_, job);
     return decoded;

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QObject>
-#include <QThreadPool>
-#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/graphics/bitmap.h"
@@ -16,6 +18,9 @@
 // Decodes photos on a worker thread while the window goes on painting. One decode runs at a
 // time, so at most the photo on screen and one more are ever held in memory. The worker touches
 // nothing but its own job; the window takes a result on its own thread once it is complete.
+// Jobs reach the worker through a std::mutex and results come back through an atomic flag, so
+// ThreadSanitizer sees every hand-over (Qt's own locks are invisible to it); the queued call
+// that wakes the window carries no data.
 class PhotoDecoder : public QObject {
     Q_OBJECT
 public:
@@ -64,9 +69,15 @@ signals:
 private:
     struct Job;
     static void run(Job& job);
-    void on_finished(const std::shared_ptr<Job>& job);
+    void work();
+    Q_INVOKABLE void collect_finished();
     [[nodiscard]] std::shared_ptr<Job> find(const Key& key) const;
 
-    std::vector<std::shared_ptr<Job>> jobs_;  // the window's thread only
-    QThreadPool pool_;
+    std::vector<std::shared_ptr<Job>> jobs_;  // asked for and not forgotten; the window's thread only
+
+    std::mutex mutex_;  // guards queue_ and stopping_
+    std::condition_variable work_ready_;
+    std::deque<std::shared_ptr<Job>> queue_;
+    bool stopping_ = false;
+    std::thread worker_;  // last: started once everything above exists
 };

@@ -147,9 +147,11 @@ TEST_F(PhotoDecoderTest, SignalsEachFinishedDecode) {
     QObject::connect(&decoder, &PhotoDecoder::decode_finished, [&finished] { ++finished; });
     decoder.request({1, 0}, write_bmp("a.bmp", 40, 30, 1), 3);
     decoder.request({1, 1}, write_bmp("b.bmp", 40, 30, 2), 3);
-    wait_finished({1, 1});
-    wait_finished({1, 0});
+    ASSERT_TRUE(QTest::qWaitFor([&finished] { return finished >= 2; }, 120000));
+    QCoreApplication::processEvents();
     EXPECT_EQ(finished, 2);
+    EXPECT_TRUE(decoder.finished({1, 0}));
+    EXPECT_TRUE(decoder.finished({1, 1}));
 }
 
 TEST(PhotoDecoderLifetime, GoingAwayWhileADecodeRunsEndsCleanly) {
