@@ -3,7 +3,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-sanitize fuzz bench art install package seeds lint clean
+.PHONY: all deps build run test test-sanitize test-tsan fuzz bench art install package seeds lint clean
 
 all: build
 
@@ -46,6 +46,15 @@ test-sanitize: deps
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -L 'unit|widget|e2e'
 
+# The tests of the set and of the worker thread that decodes photos, under ThreadSanitizer (Qt's
+# own libraries are not instrumented: tests/tsan_suppressions.txt says what is left out and why).
+TSAN_TESTS = picture_set_test photo_decoder_test set_test
+test-tsan: deps
+	cmake -S . -B build-tsan -DZARVO_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-tsan -j $(JOBS) --target $(TSAN_TESTS)
+	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan_suppressions.txt" \
+		ctest --output-on-failure -L threads
+
 # Each fuzz target for FUZZ_SECONDS (default 60) from the seed corpus.
 FUZZ_SECONDS ?= 60
 fuzz:
@@ -76,4 +85,4 @@ art: build
 	$(BUILD)/tools/artgen/artgen art
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz
+	rm -rf $(BUILD) build-sanitize build-tsan build-fuzz

@@ -44,8 +44,8 @@ int main(int argc, char* argv[]) {
         TForm2 about_window;
         Form2 = &about_window;
         main_window.show();
-        // A photo named on the command line opens as soon as the loop runs.
-        if (!request.photos.isEmpty()) emit main_window.file_to_open(request.photos.first());
+        // Photos named on the command line open as a set, in their order, as soon as the loop runs.
+        if (!request.photos.isEmpty()) emit main_window.files_to_open(request.photos);
         const int status = application.exec();
         Form1 = nullptr;
         Form2 = nullptr;

@@ -28,6 +28,7 @@
 
 using device_profiles::DeviceProfile;
 using device_profiles::profile_for;
+using picture_set::Frame;
 
 TWorkspaceState WorkspaceState;
 std::unique_ptr<graphics::Bitmap> SkinT5;
@@ -128,6 +129,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setAcceptDrops(true);
 
     OpenPictureDialog1.Filter = picture_files::kPictureFilter;
+    OpenSetDialog1.Filter = picture_files::kPictureFilter;
+    // No set yet: the set's commands wait for one (the idle update keeps them current after).
+    ui.SaveSet1->setEnabled(false);
+    ui.NextPhoto1->setEnabled(false);
+    ui.PreviousPhoto1->setEnabled(false);
     SavePictureDialog1.Filter = picture_files::kSavePictureFilter;
 
     connect_handlers();
@@ -149,7 +155,11 @@ void TForm1::connect_handlers() {
         connect(action, &QAction::triggered, this, [this, handler] { run_guarded(handler); });
     };
     on(ui.Open1, &TForm1::Open1Click);
+    on(ui.OpenSet1, &TForm1::OpenSet1Click);
     on(ui.Save1, &TForm1::Save1Click);
+    on(ui.SaveSet1, &TForm1::SaveSet1Click);
+    on(ui.NextPhoto1, &TForm1::NextPhoto1Click);
+    on(ui.PreviousPhoto1, &TForm1::PreviousPhoto1Click);
     on(ui.Exit1, &TForm1::Exit1Click);
     on(ui.T5TX1, &TForm1::T5TX1Click);
     on(ui.N320x3201, &TForm1::N320x3201Click);
@@ -160,6 +170,9 @@ void TForm1::connect_handlers() {
     connect(ui.BitBtn1, &QPushButton::clicked, this, [this] { run_guarded(&TForm1::BitBtn1Click); });
     forms::connect_guarded(
         this, &TForm1::file_to_open, this, [this](const QString& file_name) { open_file(file_name); },
+        Qt::QueuedConnection);
+    forms::connect_guarded(
+        this, &TForm1::files_to_open, this, [this](const QStringList& file_names) { open_files(file_names); },
         Qt::QueuedConnection);
 
     // The zoom bar runs its handler inside the setter that changed it (the caller's handler
@@ -197,6 +210,7 @@ void TForm1::take_keyboard() {
 void TForm1::FormCreate() { InitShowArea(); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    closing_ = true;
     forms::guarded([this] { FormClose(); });
     event->accept();
 }
@@ -228,38 +242,199 @@ void TForm1::open_file(const QString& file_name) {
     open_picture(file_name, picture_files::filter_index_for(native_path(file_name)));
 }
 
-// A file dragged from a file manager: the cursor refuses anything but a local file.
+void TForm1::open_files(const QStringList& file_names) {
+    std::vector<std::string> paths;
+    for (const QString& name : file_names) paths.push_back(native_path(name));
+    open_set(picture_set::photos_named(paths));
+}
+
+// A file dragged from a file manager: the cursor refuses anything but local files, and anything
+// while the window waits for a photo.
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (forms::dropped_file(*event->mimeData())) event->acceptProposedAction();
+    if (!waiting_for_decode_ && forms::dropped_file(*event->mimeData())) event->acceptProposedAction();
 }
 
-// The file opens once the drop is over (the signal is queued), so a report cannot hold up the
-// file manager.
+// The files open once the drop is over (the signal is queued), so a report cannot hold up the
+// file manager. Several files open as a set, in the order the drag carries them.
 void TForm1::dropEvent(QDropEvent* event) {
-    const std::optional<QString> file = forms::dropped_file(*event->mimeData());
-    if (!file) return;
+    const QStringList files = forms::dropped_files(*event->mimeData());
+    if (files.isEmpty() || waiting_for_decode_) return;
     event->acceptProposedAction();
-    emit file_to_open(*file);
+    emit files_to_open(files);
 }
 
+// Open with one photo is a set of one, which ends any set before it.
 void TForm1::open_picture(const QString& file_name, int filter_index) {
+    open_set({picture_set::Photo{native_path(file_name), filter_index}});
+}
+
+// ---- A set of photos -------------------------------------------------------------------------
+
+void TForm1::OpenSet1Click() {
+    const bool confirmed = OpenSetDialog1.Execute();
+    take_keyboard();
+    if (!confirmed) return;
+    std::vector<picture_set::Photo> photos;
+    for (const QString& name : OpenSetDialog1.FileNames) {
+        photos.push_back({native_path(name), OpenSetDialog1.FilterIndex});
+    }
+    open_set(std::move(photos));
+}
+
+void TForm1::open_set(std::vector<picture_set::Photo> photos) {
+    if (photos.empty() || waiting_for_decode_) return;
+    decoder_.keep_only(nullptr);
+    set_ = picture_set::PictureSet(std::move(photos));
+    ++set_number_;
+    shown_.reset();
+    update_caption();
+    show_current_photo();
+}
+
+void TForm1::NextPhoto1Click() { move_in_set(true); }
+void TForm1::PreviousPhoto1Click() { move_in_set(false); }
+
+void TForm1::move_in_set(bool forward) {
+    if (waiting_for_decode_) return;
+    keep_shown_frame();
+    if (!(forward ? set_.go_next() : set_.go_previous())) return;
+    update_caption();
+    show_current_photo();
+}
+
+// The set's current photo goes on screen as Open shows a photo: the workspace is reset, the
+// photo decoded (or taken from the read-ahead), fitted and framed. While the window waits for
+// the decode it keeps painting; a failure is reported as Open reports it and the photo shown
+// before stays.
+void TForm1::show_current_photo() {
     const BusyCursor busy;
     InitShowArea();
+    shown_.reset();
+    const std::size_t index = set_.current();
+    const PhotoDecoder::Key key = key_of(index);
+    decoder_.keep_only(&key);  // a photo read ahead for another place goes before this one is decoded
+    const picture_set::Photo& photo = set_.photo(index);
+    decoder_.request(key, photo.path, photo.filter_index);
+    if (!wait_for_decode(key)) return;
+    PhotoDecoder::Decoded decoded = decoder_.take(key);
+    if (decoded.failure) {
+        read_ahead();
+        std::rethrow_exception(decoded.failure);
+    }
 
-    const std::string path = native_path(file_name);
-    picture_files::OpenedPicture opened = picture_files::open_picture_file(path, filter_index);
-    if (opened.picture.empty()) throw graphics::Error(graphics::messages::kEmptyPicture);
-    const int width = opened.picture.width();
-    const int height = opened.picture.height();
-    ui.Image3->set_picture(std::move(opened.picture), graphics::ColourTransform::to_srgb(opened.icc_profile));
-
+    const int width = decoded.picture.width();
+    const int height = decoded.picture.height();
+    ui.Image3->set_picture(std::move(decoded.picture), std::move(decoded.colour));
     WorkspaceState.PictureLoaded = true;
     WorkspaceState.PictureHeight = height;
     WorkspaceState.PictureWidth = width;
     Set_Show_Image(WorkspaceState.PictureWidth, WorkspaceState.PictureHeight);
     set_zoom_max(ZoomOut_Max());
-    Crop1Click();
+    shown_ = index;
+    const std::optional<Frame> kept = set_.kept_frame(index, picture_set::target_of(current_profile()));
+    if (kept) {
+        show_frame(*kept);
+    } else if (start_rule() == picture_set::StartRule::Centred) {
+        show_frame(picture_set::start_frame({width, height}, current_profile(), picture_set::StartRule::Centred));
+    } else {
+        Crop1Click();
+    }
     Image_Crop_And_Paste();
+    read_ahead();
+}
+
+// Puts the zoom bar and the crop frame where a frame says, as the user would have left them.
+void TForm1::show_frame(const Frame& frame) {
+    const picture_set::FrameGeometry laid =
+        picture_set::lay_frame(frame, {WorkspaceState.PictureWidth, WorkspaceState.PictureHeight}, current_profile());
+    WorkspaceState.FrameShown = false;
+    ui.ScrollBar1->SetPosition(laid.steps);  // the crop and the frame's size follow, nothing renders
+    Crop1Click();
+    ui.Shape1->move(laid.frame_left, laid.frame_top);
+}
+
+// The next photo in the direction of travel is decoded while the user frames this one.
+void TForm1::read_ahead() {
+    const std::optional<std::size_t> ahead = set_.ahead();
+    if (!ahead) {
+        decoder_.keep_only(nullptr);
+        return;
+    }
+    const PhotoDecoder::Key key = key_of(*ahead);
+    decoder_.keep_only(&key);
+    const picture_set::Photo& photo = set_.photo(*ahead);
+    decoder_.request(key, photo.path, photo.filter_index);
+}
+
+// Waits for a photo's decode, the window painting meanwhile (the user's input waits until the
+// photo is there). False when the window closes first.
+bool TForm1::wait_for_decode(const PhotoDecoder::Key& key) {
+    waiting_for_decode_ = true;
+    while (!decoder_.finished(key) && !closing_) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
+    waiting_for_decode_ = false;
+    return !closing_;
+}
+
+// The photo on screen keeps its frame for the current target when the user moves on (a single
+// photo has nowhere to come back from).
+void TForm1::keep_shown_frame() {
+    if (set_.size() < 2) return;
+    if (const std::optional<Frame> frame = live_frame()) {
+        set_.keep_frame(*shown_, picture_set::target_of(current_profile()), *frame);
+    }
+}
+
+// The frame on screen, when it belongs to the set's current photo.
+std::optional<Frame> TForm1::live_frame() const {
+    if (!shown_ || *shown_ != set_.current() || !WorkspaceState.FrameShown) return std::nullopt;
+    const QPoint offset = ui.Shape1->pos() - ui.Image3->pos();
+    return Frame{offset.x(), offset.y(), ui.ScrollBar1->Position()};
+}
+
+picture_set::StartRule TForm1::start_rule() const {
+    return ui.StartCentred1->isChecked() ? picture_set::StartRule::Centred : picture_set::StartRule::Corner;
+}
+
+void TForm1::update_caption() {
+    std::string name;
+    if (!set_.empty()) {
+        const QString path = QFile::decodeName(QByteArray::fromStdString(set_.photo(set_.current()).path));
+        name = QFileInfo(path).fileName().toStdString();
+    }
+    setWindowTitle(QString::fromStdString(picture_set::caption(name, set_.current(), set_.size())));
+}
+
+// File > Save Set: every photo at the current target, each with the crop the window renders for
+// it. The crops are values, so the engine may ask for them from any thread.
+std::vector<set_saving::PhotoToSave> TForm1::photos_to_save() {
+    const DeviceProfile profile = current_profile();
+    const picture_set::Target target = picture_set::target_of(profile);
+    const picture_set::StartRule rule = start_rule();
+    const std::optional<Frame> live = live_frame();
+    std::vector<set_saving::PhotoToSave> photos;
+    photos.reserve(set_.size());
+    for (std::size_t i = 0; i < set_.size(); ++i) {
+        const std::optional<Frame> frame = live && i == *shown_ ? live : set_.kept_frame(i, target);
+        const picture_set::Photo& photo = set_.photo(i);
+        photos.push_back({photo.path, photo.filter_index, [frame, profile, rule](graphics::Size picture) {
+                              return picture_set::crop_for(frame, picture, profile, rule);
+                          }});
+    }
+    return photos;
+}
+
+set_saving::SetTarget TForm1::set_target() const {
+    const DeviceProfile& profile = current_profile();
+    return {profile.OutputWidth, profile.OutputHeight, ui.SmoothScaling1->isChecked()};
+}
+
+void TForm1::SaveSet1Click() {
+    if (set_.empty()) return;
+    const std::vector<set_saving::PhotoToSave> photos = photos_to_save();
+    set_saving::save_set(this, photos, set_target());
+    take_keyboard();
 }
 
 void TForm1::InitShowArea() {
@@ -468,7 +643,12 @@ void TForm1::Save1Click() {
     graphics::write_file_atomically(native_path(SavePictureDialog1.FileName), bytes);
 }
 
-void TForm1::UpdateActions() { ui.Save1->setEnabled(!ui.Image2->picture().empty()); }
+void TForm1::UpdateActions() {
+    ui.Save1->setEnabled(!ui.Image2->picture().empty());
+    ui.SaveSet1->setEnabled(!set_.empty());
+    ui.NextPhoto1->setEnabled(set_.can_go_next());
+    ui.PreviousPhoto1->setEnabled(set_.can_go_previous());
+}
 
 // ---- Devices and the T5/TX orientation -------------------------------------------------------
 
@@ -477,6 +657,7 @@ void TForm1::N320x3201Click() { select_device(1); }
 void TForm1::N3202401Click() { select_device(2); }
 
 void TForm1::BitBtn1Click() {
+    keep_shown_frame();
     if (WorkspaceState.DeviceMode == device_profiles::kCustomDeviceMode) {
         select_custom(CustomProfile.OutputHeight, CustomProfile.OutputWidth);
         return;
@@ -488,6 +669,7 @@ void TForm1::BitBtn1Click() {
 }
 
 void TForm1::select_device(std::uint8_t device_mode) {
+    keep_shown_frame();
     WorkspaceState.DeviceMode = device_mode;
     WorkspaceState.Portrait = true;
     apply_arrangement();
@@ -507,6 +689,7 @@ void TForm1::CustomSize1Click() {
 // Puts a custom target of width x height in force. A wallpaper that cannot be allocated
 // fails before anything changes, so the previous target stays.
 void TForm1::select_custom(int width, int height) {
+    keep_shown_frame();
     if (static_cast<std::int64_t>(width) * height > WallpaperPixelLimit) {
         throw graphics::Error(graphics::messages::kOutOfResources);
     }
@@ -539,12 +722,19 @@ void TForm1::apply_arrangement() {
 }
 
 // The crop starts again: ten zoom steps (within what the picture allows) at the view's corner.
+// In a set, a photo that already has a frame for the new target takes it back.
 void TForm1::restart_crop() {
     InitFrame();
     ui.ScrollBar1->SetPosition(kStartZoomPosition);
     set_zoom_max(ZoomOut_Max());
     WorkspaceState.FrameShown = false;
-    Crop1Click();
+    const std::optional<Frame> kept =
+        shown_ && set_.size() > 1 ? set_.kept_frame(*shown_, picture_set::target_of(current_profile())) : std::nullopt;
+    if (kept) {
+        show_frame(*kept);
+    } else {
+        Crop1Click();
+    }
     Image_Crop_And_Paste();
 }
 

@@ -1,10 +1,17 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "main_window/custom_size_dialog.h"
+#include "main_window/photo_decoder.h"
+#include "main_window/picture_set.h"
+#include "main_window/set_saving.h"
 #include "platform/forms/picture_dialog.h"
 #include "platform/graphics/bitmap.h"
 #include "ui_Unit1.h"
@@ -44,6 +51,7 @@ public:
     Ui::TForm1 ui;
     forms::PictureDialog OpenPictureDialog1{forms::PictureDialog::Kind::Open, this};
     forms::PictureDialog SavePictureDialog1{forms::PictureDialog::Kind::Save, this};
+    forms::PictureDialog OpenSetDialog1{forms::PictureDialog::Kind::OpenSeveral, this};
     CustomSizeDialog CustomSizeDialog1{this};
 
     // A custom target whose wallpaper has more pixels than this is refused as out of
@@ -52,6 +60,10 @@ public:
 
     // Handlers, as the controls and menu items call them.
     void Open1Click();
+    void OpenSet1Click();
+    void SaveSet1Click();
+    void NextPhoto1Click();
+    void PreviousPhoto1Click();
     void Crop1Click();
     void Save1Click();
     void Shape1MouseMove(int X, int Y);
@@ -86,6 +98,16 @@ public:
     // Opens a picture named from outside (the command line, a drop) as File > Open would, with
     // the filter its extension suits.
     void open_file(const QString& file_name);
+    // Opens the files named from outside as a set, in the order given (one file: a set of one).
+    void open_files(const QStringList& file_names);
+
+    // The set open now, and what Save Set writes of it: every photo with the crop the window
+    // renders for it at the current target (its kept frame, or the frame it would start with).
+    [[nodiscard]] const picture_set::PictureSet& photo_set() const { return set_; }
+    [[nodiscard]] std::vector<set_saving::PhotoToSave> photos_to_save();
+    [[nodiscard]] set_saving::SetTarget set_target() const;
+    // A photo is being read ahead (or waited for).
+    [[nodiscard]] bool reading_ahead() const { return decoder_.busy(); }
 
     // The main window's outer size: its frame's where a window manager gives it one.
     void set_outer_size(int width, int height);
@@ -94,6 +116,8 @@ public:
 signals:
     // A picture named from outside: open_file runs on it once the event loop gets to it.
     void file_to_open(const QString& file_name);
+    // Pictures named from outside: open_files runs on them once the event loop gets to it.
+    void files_to_open(const QStringList& file_names);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -115,10 +139,30 @@ private:
     void run_guarded(void (TForm1::*handler)());
     void take_keyboard();
 
+    // The set of photos and the photo on screen.
+    void open_set(std::vector<picture_set::Photo> photos);
+    void move_in_set(bool forward);
+    void show_current_photo();
+    void show_frame(const picture_set::Frame& frame);
+    void read_ahead();
+    [[nodiscard]] bool wait_for_decode(const PhotoDecoder::Key& key);
+    void keep_shown_frame();
+    [[nodiscard]] std::optional<picture_set::Frame> live_frame() const;
+    [[nodiscard]] picture_set::StartRule start_rule() const;
+    [[nodiscard]] PhotoDecoder::Key key_of(std::size_t index) const { return {set_number_, index}; }
+    void update_caption();
+
     // The wallpaper preview holds a reduced render of a drag: the full one is still due.
     bool full_render_due_ = false;
     // During such a drag, the full-size wallpaper buffer; otherwise empty.
     graphics::Bitmap drag_wallpaper_;
+
+    picture_set::PictureSet set_;
+    std::uint64_t set_number_ = 0;      // a new number for each set opened
+    std::optional<std::size_t> shown_;  // the photo of the set whose pixels and frame are on screen
+    bool waiting_for_decode_ = false;   // a handler waits for a photo: new requests are refused
+    bool closing_ = false;              // the window is closing: a wait for a photo gives up
+    PhotoDecoder decoder_;
 };
 
 extern TForm1* Form1;

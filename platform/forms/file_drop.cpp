@@ -12,4 +12,13 @@ std::optional<QString> dropped_file(const QMimeData& data) {
     return urls.front().toLocalFile();
 }
 
+QStringList dropped_files(const QMimeData& data) {
+    QStringList files;
+    if (!dropped_file(data)) return files;
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile()) files.push_back(url.toLocalFile());
+    }
+    return files;
+}
+
 }  // namespace forms

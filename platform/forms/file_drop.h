@@ -2,6 +2,7 @@
 
 #include <QMimeData>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace forms {
@@ -9,5 +10,9 @@ namespace forms {
 // The file a drag from a file manager carries: its first URL when that is a local file.
 // Anything else (a web address, text, no URL at all) gives nothing, and the drop is refused.
 [[nodiscard]] std::optional<QString> dropped_file(const QMimeData& data);
+
+// Every local file a drag carries, in its order, when its first URL is a local file (as
+// dropped_file takes it); other URLs among them are left out. Empty: the drop is refused.
+[[nodiscard]] QStringList dropped_files(const QMimeData& data);
 
 }  // namespace forms

@@ -27,7 +27,8 @@ bool PictureDialog::Execute() {
     if (script()) {
         const std::optional<Answer> answer = script()(*this);
         if (!answer) return false;
-        FileName = answer->file_name;
+        FileNames = answer->file_names.isEmpty() ? QStringList{answer->file_name} : answer->file_names;
+        FileName = FileNames.first();
         FilterIndex = answer->filter_index;
         return true;
     }
@@ -35,7 +36,7 @@ bool PictureDialog::Execute() {
     QFileDialog dialog(owner_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The chosen name need not exist, and saving replaces a file without asking.
-    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setFileMode(kind_ == Kind::OpenSeveral ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
     if (kind_ == Kind::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -52,7 +53,8 @@ bool PictureDialog::Execute() {
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreview::show_file);
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    FileName = dialog.selectedFiles().first();
+    FileNames = dialog.selectedFiles();
+    FileName = FileNames.first();
     FilterIndex = static_cast<int>(descriptions.indexOf(dialog.selectedNameFilter())) + 1;
     return true;
 }

@@ -14,11 +14,13 @@ namespace forms {
 // window, so every handler that uses one runs offscreen.
 class PictureDialog {
 public:
-    enum class Kind { Open, Save };
+    // OpenSeveral lets the user select several existing files at once.
+    enum class Kind { Open, OpenSeveral, Save };
 
     struct Answer {
         QString file_name;
         int filter_index = 1;
+        QStringList file_names = {};  // OpenSeveral: every file selected, in order (empty: file_name alone)
     };
     // Returns the user's answer, or nothing for Cancel.
     using Script = std::function<std::optional<Answer>(const PictureDialog&)>;
@@ -29,6 +31,8 @@ public:
     QString Filter;
     int FilterIndex = 1;
     QString FileName;
+    // Every file confirmed, in order: FileName alone except for OpenSeveral.
+    QStringList FileNames;
 
     // Shows the dialog modally; true when the user confirmed (FileName and FilterIndex updated).
     [[nodiscard]] bool Execute();

@@ -1,7 +1,7 @@
 """A photo named on the command line opens right after the main window shows, as File > Open would
 with the filter its extension suits: the frame is shown and the wallpaper rendered. Qt's own
-options still work beside it, and only the first path counts. A name with another extension or
-a missing file gives the standard report, and the program goes on."""
+options still work beside it (several photos open as a set: test_sets.py). A name with another
+extension or a missing file gives the standard report, and the program goes on."""
 
 import shutil
 
@@ -20,8 +20,8 @@ def opens_photo(binary, art):
     with harness.Session(binary, art, name="command-line") as s:
         photo = s.path("photo.JPG")
         harness.make_mosaic(photo)
-        # -platform is Qt's and must not be taken for the photo; the second path is ignored.
-        s.start_program("-platform", "xcb", photo, s.path("ignored.bmp"))
+        # -platform is Qt's and must not be taken for the photo.
+        s.start_program("-platform", "xcb", photo)
         s.wait_main_window()
         shot = s.wait_client(lambda shot: is_tinted(view_pixel(shot, FRAME_TINT // 2, FRAME_TINT // 2)), 20, "the crop frame")
         check_opened(shot)

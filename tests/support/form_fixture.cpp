@@ -31,6 +31,10 @@ void FormTest::answer(const QString& file_name, int filter_index) {
     answers_.push_back(forms::PictureDialog::Answer{file_name, filter_index});
 }
 
+void FormTest::answer_files(const QStringList& file_names, int filter_index) {
+    answers_.push_back(forms::PictureDialog::Answer{file_names.value(0), filter_index, file_names});
+}
+
 void FormTest::cancel_next() { answers_.push_back(std::nullopt); }
 
 void FormTest::open(const QString& file_name, int filter_index) {

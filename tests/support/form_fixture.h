@@ -24,6 +24,8 @@ protected:
     // The next dialog answers: each Execute takes the first; nothing means Cancel.
     void answer(const QString& file_name, int filter_index);
     void cancel_next();
+    // The next dialog answers with several files (File > Open Set...).
+    void answer_files(const QStringList& file_names, int filter_index);
 
     // Opens a picture file through the open dialog, as File > Open would.
     void open(const QString& file_name, int filter_index);
