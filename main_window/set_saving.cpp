@@ -86,7 +86,6 @@ public:
         form_.Bar->setRange(0, static_cast<int>(jobs_.size()));
         form_.setWindowModality(Qt::WindowModal);
         QObject::connect(form_.Buttons, &QDialogButtonBox::rejected, &context_, [this] { cancel(); });
-        QObject::connect(&form_, &QDialog::rejected, &context_, [this] { cancel(); });
     }
     SetWriter(const SetWriter&) = delete;
     SetWriter& operator=(const SetWriter&) = delete;
@@ -278,6 +277,8 @@ SaveSetProgress::Form::Form(QWidget* owner) : QDialog(owner) {
     layout->addWidget(Buttons);
     setMinimumWidth(320);
 }
+
+void SaveSetProgress::Form::reject() { Buttons->button(QDialogButtonBox::Cancel)->click(); }
 
 void SaveSetProgress::set_script(Script replacement) { script_of<Script>() = std::move(replacement); }
 const SaveSetProgress::Script& SaveSetProgress::script() { return script_of<Script>(); }

@@ -69,6 +69,9 @@ public:
         QLabel* Count = nullptr;  // "k of n"
         QProgressBar* Bar = nullptr;
         QDialogButtonBox* Buttons = nullptr;  // Cancel
+
+        // Escape and the close box press Cancel; the dialog stays until the writing has ended.
+        void reject() override;
     };
     using Script = std::function<void(Form&)>;
     static void set_script(Script script);

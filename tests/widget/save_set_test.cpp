@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -51,9 +52,7 @@ protected:
         set_saving::SaveSetProgress::set_script([this](set_saving::SaveSetProgress::Form& progress) {
             counts.push_back(progress.Count->text());
             photos_shown.push_back(progress.Photo->text());
-            if (cancel_after >= 0 && progress.Bar->value() >= cancel_after) {
-                progress.Buttons->button(QDialogButtonBox::Cancel)->click();
-            }
+            if (cancel_after >= 0 && progress.Bar->value() >= cancel_after) cancel_by(progress);
         });
         set_saving::FailureList::set_script(
             [this](set_saving::FailureList::Form& list) { failure_lists.push_back(list.List->toPlainText()); });
@@ -141,7 +140,11 @@ protected:
     int folder_questions = 0;
     ExistingFiles existing_answer = ExistingFiles::ReplaceAll;
     QStringList existing_questions;
-    int cancel_after = -1;  // presses Cancel once this many photos are done
+    int cancel_after = -1;  // cancels once this many photos are done
+    std::function<void(set_saving::SaveSetProgress::Form&)> cancel_by =
+        [](set_saving::SaveSetProgress::Form& progress) {
+            progress.Buttons->button(QDialogButtonBox::Cancel)->click();
+        };
     QStringList counts;
     QStringList photos_shown;
     QStringList failure_lists;
@@ -223,10 +226,25 @@ TEST_F(SaveSet, CancelAtTheFolderAsksNothingMore) {
     EXPECT_TRUE(failure_lists.empty());
 }
 
-TEST_F(SaveSet, CancelHalfwayLeavesOnlyCompleteFiles) {
+// Cancel pressed, or Escape (or the close box, which the dialog takes as Escape).
+struct CancelCase {
+    const char* name;
+    std::function<void(set_saving::SaveSetProgress::Form&)> cancel_by;
+};
+
+class SaveSetCancel : public SaveSet, public testing::WithParamInterface<CancelCase> {};
+
+TEST_P(SaveSetCancel, HalfwayLeavesOnlyCompleteFiles) {
     make_set_of_four();
     QFile::remove(out_path("b"));
-    cancel_after = 1;  // Cancel as soon as the first photo is done
+    cancel_after = 1;  // as soon as the first photo is done
+    cancel_by = GetParam().cancel_by;
+    bool closed_while_writing = false;
+    set_saving::SaveSetProgress::set_script([&](set_saving::SaveSetProgress::Form& progress) {
+        if (counts.isEmpty()) QObject::connect(&progress, &QDialog::finished, [&] { closed_while_writing = true; });
+        counts.push_back(progress.Count->text());
+        if (progress.Bar->value() >= cancel_after) cancel_by(progress);
+    });
     save_set();
 
     EXPECT_TRUE(existing_questions.isEmpty());
@@ -235,12 +253,35 @@ TEST_F(SaveSet, CancelHalfwayLeavesOnlyCompleteFiles) {
     const std::map<QString, QString> single_of{{QFileInfo(out_path("a")).fileName(), "a.jpg"},
                                                {QFileInfo(out_path("b")).fileName(), "b.jpg"}};
     const QStringList written = out_files();
-    EXPECT_FALSE(written.isEmpty()) << "the photo being written when Cancel came is finished";
+    EXPECT_FALSE(written.isEmpty()) << "the photo written first stays";
     for (const QString& name : written) {
         ASSERT_TRUE(single_of.contains(name)) << "unexpected file " << name.toStdString();
         EXPECT_EQ(read_all(QDir(out).filePath(name)), single(single_of.at(name))) << name.toStdString();
     }
     EXPECT_TRUE(counts.contains(QStringLiteral("Stopping after the file being written")));
+    EXPECT_FALSE(closed_while_writing) << "the dialog closed before the writing ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SaveSetCancel,
+    testing::Values(CancelCase{"cancel_button",
+                               [](set_saving::SaveSetProgress::Form& progress) {
+                                   progress.Buttons->button(QDialogButtonBox::Cancel)->click();
+                               }},
+                    CancelCase{"escape_key", [](set_saving::SaveSetProgress::Form& progress) { progress.reject(); }}),
+    [](const testing::TestParamInfo<CancelCase>& row) { return std::string(row.param.name); });
+
+TEST_F(SaveSet, TheWindowsThreadKeepsTurningItsEventsWhileTheSetIsWritten) {
+    make_set_of_four();
+    existing_answer = ExistingFiles::ReplaceAll;
+    int turns = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+    ticker.start(0);
+    save_set();
+    ticker.stop();
+    EXPECT_GT(turns, 0) << "the window's thread waited without running its events";
+    EXPECT_EQ(read_all(out_path("d")), single("d.jpg"));
 }
 
 TEST_F(SaveSet, AFileThatCannotBeWrittenIsListedAndTheRestWritten) {
