@@ -1,5 +1,8 @@
 #include "main_window/set_saving.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -7,15 +10,18 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QThreadPool>
+#include <QSocketNotifier>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <set>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "main_window/picture_files.h"
 #include "main_window/set_naming.h"
@@ -31,7 +37,7 @@ namespace set_saving {
 
 namespace {
 
-// Two photos in flight: both cores busy, and never more than two photos' pixels at once.
+// Two workers, one photo each: both cores busy, and never more than two photos' pixels at once.
 constexpr int kPhotosInFlight = 2;
 
 template <typename Script>
@@ -58,7 +64,8 @@ struct Outcome {
     std::string error;
 };
 
-// Runs on a worker: everything it touches is its own copy, apart from the flag it reads.
+// Runs on a worker: it reads the photo and the target, which nobody changes meanwhile, and the
+// Cancel flag.
 Outcome write_one(const PhotoToSave& photo, const SetTarget& target, FileType type, const std::string& target_path,
                   const std::atomic<bool>& cancelled) {
     Outcome outcome;
@@ -75,57 +82,102 @@ Outcome write_one(const PhotoToSave& photo, const SetTarget& target, FileType ty
     return outcome;
 }
 
-// Writes the jobs on worker threads, two photos at a time, while the window's thread runs the
-// progress dialog and takes each result. Returns the failure lines in the set's order.
+// Writes the jobs on two worker threads, one photo each at a time, while the window's thread
+// runs the progress dialog and takes each result. Returns the failure lines in the set's order.
+//
+// Every hand-over between threads goes through `mutex_`: the jobs are taken and the results
+// given back under it, and an eventfd only wakes the window's event loop to look. (Standard
+// locks rather than Qt's, so ThreadSanitizer sees each hand-over.)
 class SetWriter {
 public:
     SetWriter(QWidget* owner, const std::vector<PhotoToSave>& photos, const SetTarget& target, FileType type,
               std::vector<Job> jobs)
         : photos_(photos), target_(target), type_(type), jobs_(std::move(jobs)), form_(owner) {
-        pool_.setMaxThreadCount(kPhotosInFlight);
         form_.Bar->setRange(0, static_cast<int>(jobs_.size()));
         form_.setWindowModality(Qt::WindowModal);
-        QObject::connect(form_.Buttons, &QDialogButtonBox::rejected, &context_, [this] { cancel(); });
+        QObject::connect(form_.Buttons, &QDialogButtonBox::rejected, &form_, [this] { cancel(); });
+    }
+    ~SetWriter() {
+        cancelled_.store(true);  // on an early way out, stop after the files being written
+        join_workers();
+        if (wake_ >= 0) ::close(wake_);
     }
     SetWriter(const SetWriter&) = delete;
     SetWriter& operator=(const SetWriter&) = delete;
 
     [[nodiscard]] QStringList run() {
-        start_more();
+        wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (wake_ < 0) throw graphics::Error(graphics::messages::kOutOfResources);
+        QSocketNotifier notifier(wake_, QSocketNotifier::Read);
+        QObject::connect(&notifier, &QSocketNotifier::activated, &form_, [this] { take_results(); });
+
+        const std::size_t workers = std::min(jobs_.size(), std::size_t{kPhotosInFlight});
+        for (std::size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
         if (!SaveSetProgress::script()) form_.show();
         show_progress();
-        if (!in_flight_.empty()) loop_.exec();
+        if (!all_answered()) loop_.exec();
+        if (!all_answered()) {
+            // The loop was ended from outside (the application is quitting): stop after the
+            // files being written, and take what the workers gave back.
+            cancelled_.store(true);
+            join_workers();
+            take_results();
+        }
         form_.hide();
+
         QStringList lines;
         for (const auto& [index, line] : failures_) lines << line;
         return lines;
     }
 
 private:
-    void start_more() {
-        while (!cancelled_.load() && next_ < jobs_.size() && in_flight_.size() < std::size_t{kPhotosInFlight}) {
-            const std::size_t index = next_++;
-            in_flight_.insert(index);
-            // The worker gets its own copies; only the flag and the result's way back are shared.
-            pool_.start([this, index, photo = photos_[jobs_[index].photo], target = target_, type = type_,
-                         path = jobs_[index].target_path] {
-                Outcome outcome = write_one(photo, target, type, path, cancelled_);
-                QMetaObject::invokeMethod(
-                    &context_, [this, index, outcome = std::move(outcome)] { finished(index, outcome); },
-                    Qt::QueuedConnection);
-            });
+    void join_workers() {
+        for (std::thread& worker : workers_) {
+            if (worker.joinable()) worker.join();
         }
     }
 
-    void finished(std::size_t index, const Outcome& outcome) {
-        in_flight_.erase(index);
-        ++done_;
-        if (!outcome.error.empty()) {
-            failures_[index] =
-                jobs_[index].label + QStringLiteral(": ") + QString::fromStdString(forms::report_text(outcome.error));
+    // One worker: takes the next job until none is left or Cancel came.
+    void work() {
+        for (;;) {
+            std::size_t index = 0;
+            {
+                const std::lock_guard lock(mutex_);
+                if (cancelled_.load() || next_ >= jobs_.size()) return;
+                index = next_++;
+                in_flight_.insert(index);
+            }
+            const Job& job = jobs_[index];
+            Outcome outcome = write_one(photos_[job.photo], target_, type_, job.target_path, cancelled_);
+            {
+                const std::lock_guard lock(mutex_);
+                in_flight_.erase(index);
+                results_.emplace_back(index, std::move(outcome));
+            }
+            const std::uint64_t one = 1;
+            const ssize_t woken = ::write(wake_, &one, sizeof one);
+            static_cast<void>(woken);  // the counter only wakes the window's thread; it cannot fill
         }
-        start_more();
-        if (in_flight_.empty()) {
+    }
+
+    // On the window's thread, when a worker has given results back.
+    void take_results() {
+        std::uint64_t count = 0;
+        const ssize_t drained = ::read(wake_, &count, sizeof count);
+        static_cast<void>(drained);  // nothing to read when the results were taken already
+        std::vector<std::pair<std::size_t, Outcome>> taken;
+        {
+            const std::lock_guard lock(mutex_);
+            taken.swap(results_);
+        }
+        for (const auto& [index, outcome] : taken) {
+            ++done_;
+            if (!outcome.error.empty()) {
+                failures_[index] = jobs_[index].label + QStringLiteral(": ") +
+                                   QString::fromStdString(forms::report_text(outcome.error));
+            }
+        }
+        if (all_answered()) {
             loop_.quit();
             return;
         }
@@ -135,15 +187,25 @@ private:
     void cancel() {
         if (cancelled_.exchange(true)) return;
         form_.Buttons->setEnabled(false);
-        if (in_flight_.empty()) {
+        if (all_answered()) {
             loop_.quit();
             return;
         }
         show_progress();
     }
 
+    // No job is running or will start, and every result has been taken.
+    [[nodiscard]] bool all_answered() {
+        const std::lock_guard lock(mutex_);
+        return in_flight_.empty() && results_.empty() && (cancelled_.load() || next_ >= jobs_.size());
+    }
+
     void show_progress() {
-        const std::size_t shown = in_flight_.empty() ? std::min(next_, jobs_.size() - 1) : *in_flight_.begin();
+        std::size_t shown = 0;
+        {
+            const std::lock_guard lock(mutex_);
+            shown = in_flight_.empty() ? std::min(next_, jobs_.size() - 1) : *in_flight_.begin();
+        }
         form_.Photo->setText(jobs_[shown].label);
         form_.Count->setText(cancelled_.load() ? QStringLiteral("Stopping after the file being written")
                                                : QStringLiteral("%1 of %2").arg(shown + 1).arg(jobs_.size()));
@@ -151,21 +213,25 @@ private:
         if (const SaveSetProgress::Script& script = SaveSetProgress::script()) script(form_);
     }
 
+    // Read by the workers, never changed while they run.
     const std::vector<PhotoToSave>& photos_;
     const SetTarget target_;
     const FileType type_;
     const std::vector<Job> jobs_;
 
     std::atomic<bool> cancelled_{false};
-    std::set<std::size_t> in_flight_;  // the jobs handed to a worker whose result has not come back
-    std::size_t next_ = 0;             // the first job not yet handed out
+    std::mutex mutex_;
+    std::size_t next_ = 0;                                  // the first job not yet taken (mutex_)
+    std::set<std::size_t> in_flight_;                       // the jobs taken whose result is not given back (mutex_)
+    std::vector<std::pair<std::size_t, Outcome>> results_;  // given back, not yet taken (mutex_)
+    int wake_ = -1;                                         // the eventfd the workers wake the window's thread with
+
+    // The window's thread only.
     std::size_t done_ = 0;
     std::map<std::size_t, QString> failures_;  // by the set's order, whatever order they came in
-
     QEventLoop loop_;
-    QObject context_;  // takes the workers' results on the window's thread
     SaveSetProgress::Form form_;
-    QThreadPool pool_;  // last, so it is the first to go: its end waits for the workers
+    std::vector<std::thread> workers_;
 };
 
 // The canonical paths of the set's own photos: no file of the set is ever written over one.
