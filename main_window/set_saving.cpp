@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <map>
@@ -82,12 +84,13 @@ Outcome write_one(const PhotoToSave& photo, const SetTarget& target, FileType ty
     return outcome;
 }
 
-// Writes the jobs on two worker threads, one photo each at a time, while the window's thread
-// runs the progress dialog and takes each result. Returns the failure lines in the set's order.
+// Writes the jobs on two worker threads while the window's thread runs the progress dialog,
+// hands out the jobs and takes each result. Returns the failure lines in the set's order.
 //
-// Every hand-over between threads goes through `mutex_`: the jobs are taken and the results
-// given back under it, and an eventfd only wakes the window's event loop to look. (Standard
-// locks rather than Qt's, so ThreadSanitizer sees each hand-over.)
+// The window's thread decides what starts: it hands out a job only while fewer than two are
+// in flight, and none after Cancel. Jobs and results cross between threads under `mutex_`; an
+// eventfd only wakes the window's event loop to take the results. (Standard locks rather than
+// Qt's, so ThreadSanitizer sees every hand-over.)
 class SetWriter {
 public:
     SetWriter(QWidget* owner, const std::vector<PhotoToSave>& photos, const SetTarget& target, FileType type,
@@ -113,6 +116,7 @@ public:
 
         const std::size_t workers = std::min(jobs_.size(), std::size_t{kPhotosInFlight});
         for (std::size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
+        start_more();
         if (!SaveSetProgress::script()) form_.show();
         show_progress();
         if (!all_answered()) loop_.exec();
@@ -131,27 +135,21 @@ public:
     }
 
 private:
-    void join_workers() {
-        for (std::thread& worker : workers_) {
-            if (worker.joinable()) worker.join();
-        }
-    }
-
-    // One worker: takes the next job until none is left or Cancel came.
+    // One worker: runs the jobs handed to it until it is told to close.
     void work() {
         for (;;) {
             std::size_t index = 0;
             {
-                const std::lock_guard lock(mutex_);
-                if (cancelled_.load() || next_ >= jobs_.size()) return;
-                index = next_++;
-                in_flight_.insert(index);
+                std::unique_lock lock(mutex_);
+                handed_out_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+                if (closing_) return;
+                index = queue_.front();
+                queue_.pop_front();
             }
             const Job& job = jobs_[index];
             Outcome outcome = write_one(photos_[job.photo], target_, type_, job.target_path, cancelled_);
             {
                 const std::lock_guard lock(mutex_);
-                in_flight_.erase(index);
                 results_.emplace_back(index, std::move(outcome));
             }
             const std::uint64_t one = 1;
@@ -160,7 +158,34 @@ private:
         }
     }
 
-    // On the window's thread, when a worker has given results back.
+    void join_workers() {
+        {
+            const std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        handed_out_.notify_all();
+        for (std::thread& worker : workers_) {
+            if (worker.joinable()) worker.join();
+        }
+    }
+
+    // Hands out jobs until two are in flight; none after Cancel.
+    void start_more() {
+        std::vector<std::size_t> handed;
+        while (!cancelled_.load() && next_ < jobs_.size() && in_flight_.size() < std::size_t{kPhotosInFlight}) {
+            in_flight_.insert(next_);
+            handed.push_back(next_++);
+        }
+        if (handed.empty()) return;
+        {
+            const std::lock_guard lock(mutex_);
+            queue_.insert(queue_.end(), handed.begin(), handed.end());
+        }
+        handed_out_.notify_all();
+    }
+
+    // When a worker has given results back: counts them, shows the progress (where Cancel may
+    // come), then hands out what is next.
     void take_results() {
         std::uint64_t count = 0;
         const ssize_t drained = ::read(wake_, &count, sizeof count);
@@ -170,18 +195,18 @@ private:
             const std::lock_guard lock(mutex_);
             taken.swap(results_);
         }
+        if (taken.empty()) return;
         for (const auto& [index, outcome] : taken) {
+            in_flight_.erase(index);
             ++done_;
             if (!outcome.error.empty()) {
                 failures_[index] = jobs_[index].label + QStringLiteral(": ") +
                                    QString::fromStdString(forms::report_text(outcome.error));
             }
         }
-        if (all_answered()) {
-            loop_.quit();
-            return;
-        }
-        show_progress();
+        if (!all_answered()) show_progress();
+        start_more();
+        if (all_answered()) loop_.quit();
     }
 
     void cancel() {
@@ -194,18 +219,13 @@ private:
         show_progress();
     }
 
-    // No job is running or will start, and every result has been taken.
-    [[nodiscard]] bool all_answered() {
-        const std::lock_guard lock(mutex_);
-        return in_flight_.empty() && results_.empty() && (cancelled_.load() || next_ >= jobs_.size());
+    // No job is in flight and none will start.
+    [[nodiscard]] bool all_answered() const {
+        return in_flight_.empty() && (cancelled_.load() || next_ >= jobs_.size());
     }
 
     void show_progress() {
-        std::size_t shown = 0;
-        {
-            const std::lock_guard lock(mutex_);
-            shown = in_flight_.empty() ? std::min(next_, jobs_.size() - 1) : *in_flight_.begin();
-        }
+        const std::size_t shown = in_flight_.empty() ? std::min(next_, jobs_.size() - 1) : *in_flight_.begin();
         form_.Photo->setText(jobs_[shown].label);
         form_.Count->setText(cancelled_.load() ? QStringLiteral("Stopping after the file being written")
                                                : QStringLiteral("%1 of %2").arg(shown + 1).arg(jobs_.size()));
@@ -218,15 +238,19 @@ private:
     const SetTarget target_;
     const FileType type_;
     const std::vector<Job> jobs_;
-
     std::atomic<bool> cancelled_{false};
+
+    // Shared under mutex_.
     std::mutex mutex_;
-    std::size_t next_ = 0;                                  // the first job not yet taken (mutex_)
-    std::set<std::size_t> in_flight_;                       // the jobs taken whose result is not given back (mutex_)
-    std::vector<std::pair<std::size_t, Outcome>> results_;  // given back, not yet taken (mutex_)
-    int wake_ = -1;                                         // the eventfd the workers wake the window's thread with
+    std::condition_variable handed_out_;
+    std::deque<std::size_t> queue_;                         // handed out, not yet taken by a worker
+    std::vector<std::pair<std::size_t, Outcome>> results_;  // given back, not yet taken
+    bool closing_ = false;                                  // the workers are to end
+    int wake_ = -1;  // the eventfd the workers wake the window's thread with (set before they start)
 
     // The window's thread only.
+    std::size_t next_ = 0;             // the first job not yet handed out
+    std::set<std::size_t> in_flight_;  // handed out, result not yet taken
     std::size_t done_ = 0;
     std::map<std::size_t, QString> failures_;  // by the set's order, whatever order they came in
     QEventLoop loop_;

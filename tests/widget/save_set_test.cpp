@@ -248,8 +248,11 @@ TEST_P(SaveSetCancel, HalfwayLeavesOnlyCompleteFiles) {
     save_set();
 
     EXPECT_TRUE(existing_questions.isEmpty());
-    // Two photos are in flight at most, so the last one was never begun.
+    // Cancel came with the first result, before anything more was handed out: of the two
+    // photos in flight one was written, the other at most finished, and the corrupt third and
+    // the fourth were never begun.
     EXPECT_FALSE(QFile::exists(out_path("d")));
+    EXPECT_TRUE(failure_lists.isEmpty()) << failure_lists.join('\n').toStdString();
     const std::map<QString, QString> single_of{{QFileInfo(out_path("a")).fileName(), "a.jpg"},
                                                {QFileInfo(out_path("b")).fileName(), "b.jpg"}};
     const QStringList written = out_files();
