@@ -59,10 +59,9 @@ struct Job {
     QString label;
 };
 
-// What became of one photo: written, failed with the report's message, or neither (dropped
-// after Cancel, before its file was begun).
+// What became of one photo: the report's message when it failed; empty when it was written, or
+// dropped after Cancel before its file was begun.
 struct Outcome {
-    bool written = false;
     std::string error;
 };
 
@@ -77,7 +76,6 @@ Outcome write_one(const PhotoToSave& photo, const SetTarget& target, FileType ty
         // Cancel stops before a file is begun; a file begun is finished (and is never partial).
         if (cancelled.load()) return outcome;
         graphics::write_file_atomically(target_path, bytes);
-        outcome.written = true;
     } catch (const std::exception& e) {
         outcome.error = e.what();
     }
