@@ -168,6 +168,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The wall-time ratio needs a second core to spare: on a machine busy with other work the
+    // two workers share what one thread would get.
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) == 3) std::printf("load average over the last minute: %.2f\n", load[0]);
     const auto set = reporter.median.find("BM_SaveSet");
     const auto serial = reporter.median.find("BM_OneAfterAnother");
     const auto plain = reporter.median.find("BM_PlainDecodesAndEncodes");
