@@ -240,10 +240,14 @@ TEST_P(SaveSetCancel, HalfwayLeavesOnlyCompleteFiles) {
     cancel_after = 1;  // as soon as the first photo is done
     cancel_by = GetParam().cancel_by;
     bool closed_while_writing = false;
+    int done_at_cancel = -1;
     set_saving::SaveSetProgress::set_script([&](set_saving::SaveSetProgress::Form& progress) {
         if (counts.isEmpty()) QObject::connect(&progress, &QDialog::finished, [&] { closed_while_writing = true; });
         counts.push_back(progress.Count->text());
-        if (progress.Bar->value() >= cancel_after) cancel_by(progress);
+        if (done_at_cancel < 0 && progress.Bar->value() >= cancel_after) {
+            done_at_cancel = progress.Bar->value();
+            cancel_by(progress);
+        }
     });
     save_set();
 
@@ -261,7 +265,11 @@ TEST_P(SaveSetCancel, HalfwayLeavesOnlyCompleteFiles) {
         ASSERT_TRUE(single_of.contains(name)) << "unexpected file " << name.toStdString();
         EXPECT_EQ(read_all(QDir(out).filePath(name)), single(single_of.at(name))) << name.toStdString();
     }
-    EXPECT_TRUE(counts.contains(QStringLiteral("Stopping after the file being written")));
+    // With the other photo of the two still in flight, the dialog says it waits for it. (Both
+    // may have come back together, on a busy machine.)
+    if (done_at_cancel == 1) {
+        EXPECT_TRUE(counts.contains(QStringLiteral("Stopping after the file being written")));
+    }
     EXPECT_FALSE(closed_while_writing) << "the dialog closed before the writing ended";
 }
 
@@ -357,5 +365,32 @@ INSTANTIATE_TEST_SUITE_P(Types, SaveSetType,
                                          TypeCase{"jpeg_smooth", FileType::Jpeg, true},
                                          TypeCase{"bmp_smooth", FileType::Bmp, true}),
                          [](const testing::TestParamInfo<TypeCase>& row) { return std::string(row.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveSet, TheDialogOpensWithTheFolderAndTypeLastConfirmed) {
+    type = FileType::Bmp;
+    photos.push_back(frame_and_save(write_jpeg("a.jpg", 640, 480), {}, "a.bmp", type));
+    save_set();
+    ASSERT_EQ(read_all(out_path("a")), single("a.bmp"));
+
+    QString folder_shown;
+    int type_shown = -1;
+    bool ok_without_folder = true;
+    set_saving::SaveSetDialog::set_script([&](set_saving::SaveSetDialog::Form& dialog) {
+        folder_shown = dialog.Folder->text();
+        type_shown = dialog.Type->currentIndex();
+        dialog.Folder->clear();
+        ok_without_folder = dialog.Buttons->button(QDialogButtonBox::Ok)->isEnabled();
+        return true;  // OK with no folder is taken as Cancel
+    });
+    save_set();
+    EXPECT_EQ(folder_shown, out);
+    EXPECT_EQ(type_shown, 1) << "Bitmaps";
+    EXPECT_FALSE(ok_without_folder);
+    EXPECT_TRUE(existing_questions.isEmpty()) << "nothing more is asked";
+}
 
 }  // namespace
