@@ -165,7 +165,13 @@ int main(int argc, char** argv) {
         std::abort();
     });
 
-    benchmark::Initialize(&argc, argv);
+    // The three are run interleaved, repetition by repetition, so a change in the machine's load
+    // falls on all of them alike.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave.data());
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // The wall-time ratio needs a second core to spare: on a machine busy with other work the
