@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,5 +35,16 @@ struct SetTarget {
 // about existing files and the closing list of failures. Returns when all is written or the user
 // cancelled; the window keeps painting meanwhile.
 void save_set(QWidget* parent, const std::vector<PhotoToSave>& photos, const SetTarget& target);
+
+// ".jpg" or ".bmp".
+[[nodiscard]] const char* extension_of(FileType type);
+
+// One photo's file as File > Save would write it with the same frame: the photo decoded, its
+// crop rendered at the target's size (nearest pixel, or area averaging when smooth), converted
+// to sRGB by the photo's profile, and encoded (JPEG at quality 90, or BMP). Throws
+// graphics::Error as Open or Save would. Touches nothing but the photo's file, so workers run it
+// side by side.
+[[nodiscard]] std::vector<std::uint8_t> wallpaper_file_bytes(const PhotoToSave& photo, const SetTarget& target,
+                                                             FileType type);
 
 }  // namespace set_saving
