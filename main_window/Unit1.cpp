@@ -172,9 +172,10 @@ void TForm1::connect_handlers() {
     forms::connect_guarded(ui.Shape1, &forms::ShapeControl::mouse_up, this,
                            [this](Qt::MouseButton b, int x, int y) { Shape1MouseUp(b, x, y); });
 
-    // The idle update runs whenever the event loop runs out of work, but not under a modal dialog.
+    // The idle update runs whenever the event loop runs out of work, but not under a modal dialog
+    // nor while a handler waits for a photo's decode (the handler has not finished yet).
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-        if (isVisible() && isEnabled() && QApplication::activeModalWidget() == nullptr) {
+        if (isVisible() && isEnabled() && QApplication::activeModalWidget() == nullptr && !waiting_for_decode_) {
             forms::guarded([this] { UpdateActions(); });
         }
     });
