@@ -155,15 +155,17 @@ int measure_names_memory() {
     const auto heap_with = [&form](int count) {
         form->open_files(set_names(count));
         wait_read_ahead(*form);
-        return mallinfo2().uordblks;
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;  // the heap and the blocks mapped on their own (pixels)
     };
     const std::size_t two = heap_with(2);
     const std::size_t thousand = heap_with(1000);
     const std::size_t two_again = heap_with(2);
     std::printf(
-        "Heap in use with the first photo shown and the next read ahead: 1,000 names %.1f MB, 2 names "
-        "%.1f MB (again after: %.1f MB); ratio %.4f\n",
-        double(thousand) / 1048576, double(two) / 1048576, double(two_again) / 1048576, double(thousand) / double(two));
+        "Memory allocated with the first photo shown and the next read ahead: 1,000 names %.2f MB, 2 names "
+        "%.2f MB (2 again after: %.2f MB); ratio %.4f, the names cost %.0f KB\n",
+        double(thousand) / 1048576, double(two) / 1048576, double(two_again) / 1048576, double(thousand) / double(two),
+        (double(thousand) - double(two)) / 1024);
     return 0;
 }
 

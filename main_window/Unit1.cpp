@@ -185,9 +185,10 @@ void TForm1::connect_handlers() {
     forms::connect_guarded(ui.Shape1, &forms::ShapeControl::mouse_up, this,
                            [this](Qt::MouseButton b, int x, int y) { Shape1MouseUp(b, x, y); });
 
-    // The idle update runs whenever the event loop runs out of work, but not under a modal dialog.
+    // The idle update runs whenever the event loop runs out of work, but not under a modal dialog
+    // nor while a handler waits for a photo's decode (the handler has not finished yet).
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-        if (isVisible() && isEnabled() && QApplication::activeModalWidget() == nullptr) {
+        if (isVisible() && isEnabled() && QApplication::activeModalWidget() == nullptr && !waiting_for_decode_) {
             forms::guarded([this] { UpdateActions(); });
         }
     });
@@ -287,7 +288,7 @@ void TForm1::open_set(std::vector<picture_set::Photo> photos) {
     set_ = picture_set::PictureSet(std::move(photos));
     ++set_number_;
     shown_.reset();
-    update_caption();
+    update_set_state();
     show_current_photo();
 }
 
@@ -298,7 +299,7 @@ void TForm1::move_in_set(bool forward) {
     if (waiting_for_decode_) return;
     keep_shown_frame();
     if (!(forward ? set_.go_next() : set_.go_previous())) return;
-    update_caption();
+    update_set_state();
     show_current_photo();
 }
 
@@ -397,7 +398,12 @@ picture_set::StartRule TForm1::start_rule() const {
     return ui.StartCentred1->isChecked() ? picture_set::StartRule::Centred : picture_set::StartRule::Corner;
 }
 
-void TForm1::update_caption() {
+// The caption and the set's commands follow the set at once, not only at the next idle update:
+// a key pressed before the loop idles must find Next and Previous as the set now is.
+void TForm1::update_set_state() {
+    ui.SaveSet1->setEnabled(!set_.empty());
+    ui.NextPhoto1->setEnabled(set_.can_go_next());
+    ui.PreviousPhoto1->setEnabled(set_.can_go_previous());
     std::string name;
     if (!set_.empty()) {
         const QString path = QFile::decodeName(QByteArray::fromStdString(set_.photo(set_.current()).path));

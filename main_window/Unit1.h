@@ -150,7 +150,7 @@ private:
     [[nodiscard]] std::optional<picture_set::Frame> live_frame() const;
     [[nodiscard]] picture_set::StartRule start_rule() const;
     [[nodiscard]] PhotoDecoder::Key key_of(std::size_t index) const { return {set_number_, index}; }
-    void update_caption();
+    void update_set_state();
 
     // The wallpaper preview holds a reduced render of a drag: the full one is still due.
     bool full_render_due_ = false;
