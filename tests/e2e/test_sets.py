@@ -1,6 +1,9 @@
 """Three photos named on the command line open as a set: the title gives the photo's name and its
 place, Space moves to the next photo and Backspace to the one before, read back from the title
-and from the wallpaper preview's pixels. Space at the last photo does not wrap round."""
+and from the wallpaper preview's pixels. Space at the last photo does not wrap round. File > Save
+Set... into a new folder writes the three wallpapers, each at 480x480 in its photo's colour."""
+
+import os
 
 import subprocess
 
@@ -61,6 +64,33 @@ def moves_through_the_set(binary, art):
         wait_photo(s, 1)
         s.check_no_report()
         s.check_running()
+        saves_the_set(s)
+
+
+def saves_the_set(s):
+    folder = s.path("wallpapers")
+    os.mkdir(folder)
+    s.focus(s.main_window)
+    s.menu("alt+f", "a")
+    dialog = s.wait_window("^Save Set$")
+    s.focus(dialog)
+    s.key("ctrl+a")
+    s.type_text(folder)
+    s.key("Return")
+    for name, rgb in PHOTOS:
+        path = os.path.join(folder, name.replace(".jpg", "_480x480.jpg"))
+        harness.wait_until(lambda: os.path.exists(path), harness.WAIT, f"{os.path.basename(path)} to be written")
+    # The files are renamed into place only once complete; wait for the progress to close.
+    harness.wait_until(lambda: not s.find_windows("^Save Set$"), harness.WAIT, "the Save Set progress to close")
+    for name, rgb in PHOTOS:
+        path = os.path.join(folder, name.replace(".jpg", "_480x480.jpg"))
+        check(harness.picture_size(path) == (480, 480), f"{path} is {harness.picture_size(path)}")
+        seen = harness.decode_picture(path).pixel(240, 240)
+        check(harness.colour_distance(seen, rgb) <= 24, f"{path} holds {seen}, expected {rgb}")
+    check(sorted(os.listdir(folder)) == sorted(n.replace(".jpg", "_480x480.jpg") for n, _ in PHOTOS),
+          f"the folder holds {sorted(os.listdir(folder))}")
+    s.check_no_report()
+    print("Save Set wrote the three wallpapers")
 
 
 def run(binary, art):
