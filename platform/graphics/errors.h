@@ -30,6 +30,8 @@ inline constexpr const char* kScrollbarOutOfRange = "Scrollbar property out of r
 [[nodiscard]] inline std::string not_a_picture_source(const std::string& ext) {
     return "Icons and metafiles cannot be used as a wallpaper source (." + ext + ")";
 }
+// libjxl reports no reason of its own: the JPEG XL reader names the fault it met.
+[[nodiscard]] inline std::string jxl_error(const std::string& reason) { return "JPEG XL error: " + reason; }
 [[nodiscard]] inline std::string unknown_extension(const std::string& ext) {
     return "Unknown picture file extension (." + ext + ")";
 }
