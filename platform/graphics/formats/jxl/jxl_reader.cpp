@@ -101,9 +101,11 @@ std::vector<std::uint8_t> decode_into(std::span<const std::uint8_t> data, Target
         JxlDecoderSetInput(dec, data.data(), data.size()) != JXL_DEC_SUCCESS) {
         fail("the decoder cannot be set up");
     }
-    JxlDecoderCloseInput(dec);
+    // The input is whole but not closed: libjxl then asks for more where the file stops short,
+    // which tells a cut file from a damaged one (closed, both are the same error).
 
     JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    Size size;
     std::vector<std::uint8_t> profile;
     for (;;) {
         switch (JxlDecoderProcessInput(dec)) {
@@ -113,12 +115,15 @@ std::vector<std::uint8_t> decode_into(std::span<const std::uint8_t> data, Target
                 // libjxl turns the picture upright: the size given is the upright one.
                 if (info.xsize == 0 || info.ysize == 0) fail("the picture has no pixels");
                 if (std::int64_t{info.xsize} * info.ysize > kMaxPixels) throw Error(messages::kOutOfResources);
+                size = {static_cast<int>(info.xsize), static_cast<int>(info.ysize)};
                 format.num_channels = info.alpha_bits > 0 ? 4 : 3;
-                target.start({static_cast<int>(info.xsize), static_cast<int>(info.ysize)}, info.alpha_bits > 0);
                 break;
             }
             case JXL_DEC_COLOR_ENCODING: profile = output_profile(dec); break;
             case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
+                // Only once a frame's header is in: a file that stops after its own header costs
+                // no picture-sized allocation.
+                target.start(size, format.num_channels == 4);
                 const auto take = [](void* opaque, std::size_t x, std::size_t y, std::size_t count,
                                      const void* pixels) {
                     static_cast<Target*>(opaque)->take(x, y, count, static_cast<const std::uint8_t*>(pixels));
