@@ -10,6 +10,7 @@
 #include "platform/graphics/errors.h"
 #include "platform/graphics/file_io.h"
 #include "platform/graphics/row_sampler.h"
+#include "platform/graphics/upright_rows.h"
 
 namespace graphics {
 
@@ -120,6 +121,7 @@ Bitmap decode_heif(std::span<const std::uint8_t> data) {
     const File file = open(data);
     const Decoded d = decode(file.primary.get());
     Bitmap bitmap(d.width, d.height, 24, Bitmap::Fill::None);
+    prefer_huge_pages(bitmap);
     std::vector<std::uint8_t> scratch;
     for (int y = 0; y < d.height; ++y) put_row(d, y, bitmap.row(y), scratch);
     return bitmap;

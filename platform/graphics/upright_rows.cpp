@@ -10,12 +10,9 @@
 
 namespace graphics {
 
-namespace {
-
-// A photo's bitmap is tens of megabytes of fresh memory; faulting it in 4 KB pages costs about
-// 40% on top of the decode itself, 2 MB pages almost nothing. Only a hint: failure is harmless.
 void prefer_huge_pages(Bitmap& bitmap) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (bitmap.empty()) return;
     constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
     const auto begin = reinterpret_cast<std::uintptr_t>(bitmap.row(0));
     const std::uintptr_t end = begin + bitmap.stride() * static_cast<std::size_t>(bitmap.height());
@@ -26,6 +23,8 @@ void prefer_huge_pages(Bitmap& bitmap) {
     (void)bitmap;
 #endif
 }
+
+namespace {
 
 // Stored columns handled together when a strip is turned: the strip's part (kStripRows rows of
 // this many pixels) and the bitmap's part it lands in (this many rows of kStripRows pixels) both

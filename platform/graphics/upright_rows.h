@@ -67,6 +67,12 @@ private:
     std::vector<std::uint8_t> strip_;
 };
 
+// Asks the kernel to back a freshly allocated bitmap with 2 MB pages, before anything touches its
+// pixels: a photo's bitmap is tens of megabytes of fresh memory, and faulting it in 4 KB pages
+// costs about 40% on top of the decode itself, 2 MB pages almost nothing. Only a hint: failure
+// is harmless. UprightRows asks for it itself.
+void prefer_huge_pages(Bitmap& bitmap);
+
 // A picture decoded whole in stored order, turned upright into a new bitmap of the same format:
 // for a preview's reduced copy, or where a decoder offers no rows one by one.
 [[nodiscard]] Bitmap turned_upright(const Bitmap& stored, Orientation orientation);

@@ -145,6 +145,7 @@ Bitmap decode_webp(std::span<const std::uint8_t> data) {
     // An animation's first frame may cover only part of its canvas: the rest stays white.
     Bitmap bitmap(frame.canvas.width, frame.canvas.height, frame.has_alpha ? 32 : 24,
                   animated ? Bitmap::Fill::White : Bitmap::Fill::None);
+    if (!animated) prefer_huge_pages(bitmap);  // before libwebp first touches the pixels
     decode_into(frame, bitmap, frame.left, frame.top, size);
     if (frame.has_alpha) composite_rows(bitmap, frame.left, frame.top, size);
     // libwebp only writes whole pictures: a mirror is undone in place, a quarter turn needs the
