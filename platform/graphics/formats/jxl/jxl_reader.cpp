@@ -150,9 +150,11 @@ struct WholePicture {
     void start(Size size, bool has_alpha) {
         alpha = has_alpha;
         bitmap = Bitmap(size.width, size.height, 24, Bitmap::Fill::None);
-        // libjxl turns the picture upright itself; the upright rows, as they stand, only prepare the
-        // bitmap (large pages, row padding zeroed) as for every reader.
-        UprightRows prepare(bitmap, Orientation::Upright, size.width, size.height, 3);
+        prefer_huge_pages(bitmap);
+        // libjxl writes the pixels only: the row padding is zeroed, as in the other readers' bitmaps.
+        const std::size_t used = static_cast<std::size_t>(size.width) * 3;
+        if (used == bitmap.stride()) return;
+        for (int y = 0; y < size.height; ++y) std::memset(bitmap.row(y) + used, 0, bitmap.stride() - used);
     }
 
     void take(std::size_t x, std::size_t y, std::size_t count, const std::uint8_t* pixels) {
