@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/heif_reader.h"
-#include "platform/graphics/webp_reader.h"
+#include "platform/graphics/formats/heif/heif_reader.h"
+#include "platform/graphics/formats/webp/webp_reader.h"
 
 #include "bench/bench_support.h"
 

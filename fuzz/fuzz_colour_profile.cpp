@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/graphics/colour_profile.h"
+#include "platform/graphics/colour/colour_profile.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "fuzz/jpeg_frame_size.h"
 #include "main_window/picture_files.h"
-#include "platform/graphics/errors.h"
-#include "platform/graphics/picture_loader.h"
+#include "platform/graphics/core/errors.h"
+#include "platform/graphics/formats/picture_loader.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/graphics/picture_loader.h"
+#include "platform/graphics/formats/picture_loader.h"
 
 namespace picture_files {
 

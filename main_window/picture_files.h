@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/bitmap.h"
+#include "platform/graphics/core/bitmap.h"
 
 // Zarvo's picture files: what its open and save dialogs offer, and which reader a choice in
 // them asks for. Pure code, apart from any widget.

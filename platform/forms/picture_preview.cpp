@@ -10,10 +10,10 @@
 #include <QVBoxLayout>
 
 #include "platform/forms/report.h"
-#include "platform/graphics/colour_profile.h"
-#include "platform/graphics/errors.h"
-#include "platform/graphics/picture_loader.h"
-#include "platform/graphics/pixel_ops.h"
+#include "platform/graphics/colour/colour_profile.h"
+#include "platform/graphics/core/errors.h"
+#include "platform/graphics/core/pixel_ops.h"
+#include "platform/graphics/formats/picture_loader.h"
 
 namespace forms {
 

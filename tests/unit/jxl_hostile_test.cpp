@@ -14,7 +14,7 @@
 #include "tests/support/peak_memory.h"
 #include "tests/support/temp_file.h"
 
-#include "platform/graphics/errors.h"
+#include "platform/graphics/core/errors.h"
 #include "platform/graphics/formats/jxl/jxl_reader.h"
 
 using namespace graphics;

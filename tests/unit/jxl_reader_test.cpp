@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/bitmap.h"
-#include "platform/graphics/colour_profile.h"
+#include "platform/graphics/colour/colour_profile.h"
+#include "platform/graphics/core/bitmap.h"
 #include "platform/graphics/formats/jxl/jxl_reader.h"
 
 using namespace graphics;

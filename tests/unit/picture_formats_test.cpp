@@ -11,8 +11,8 @@
 #include <string>
 
 #include "main_window/picture_files.h"
-#include "platform/graphics/errors.h"
-#include "platform/graphics/picture_loader.h"
+#include "platform/graphics/core/errors.h"
+#include "platform/graphics/formats/picture_loader.h"
 
 using namespace graphics;
 using picture_files::load_picture;

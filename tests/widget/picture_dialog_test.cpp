@@ -8,9 +8,9 @@
 #include <QToolButton>
 
 #include "platform/forms/picture_preview.h"
-#include "platform/graphics/bmp_writer.h"
-#include "platform/graphics/file_io.h"
-#include "platform/graphics/jpeg_writer.h"
+#include "platform/graphics/core/file_io.h"
+#include "platform/graphics/formats/bmp/bmp_writer.h"
+#include "platform/graphics/formats/jpeg/jpeg_writer.h"
 #include "tests/support/form_fixture.h"
 
 struct FitCase {

@@ -9,10 +9,10 @@
 #include <array>
 #include <cstring>
 
-#include "platform/graphics/colour_profile.h"
-#include "platform/graphics/errors.h"
-#include "platform/graphics/file_io.h"
-#include "platform/graphics/upright_rows.h"
+#include "platform/graphics/colour/colour_profile.h"
+#include "platform/graphics/core/errors.h"
+#include "platform/graphics/core/file_io.h"
+#include "platform/graphics/core/upright_rows.h"
 
 namespace graphics {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/bitmap.h"
-#include "platform/graphics/thumbnail.h"
+#include "platform/graphics/core/bitmap.h"
+#include "platform/graphics/core/thumbnail.h"
 
 namespace graphics {
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/graphics/core/bitmap.h"
+#include "platform/graphics/core/thumbnail.h"
+
+namespace graphics {
+
+// Decodes a PNG into a 24-bit bitmap: palettes and greyscale expanded, 16 bits per channel
+// rounded to 8, transparency put over white. An interlaced PNG with transparency comes out as a
+// 32-bit bitmap (blue, green, red, unused), composited once its last pass is in. The header's
+// size is checked against kMaxPixels ("Out of system resources") before anything is allocated;
+// libpng's faults throw Error("PNG error: <libpng's reason>").
+[[nodiscard]] Bitmap decode_png(std::span<const std::uint8_t> data);
+
+// The same from a file, streamed. "Cannot open file <path>" when it cannot be opened.
+[[nodiscard]] Bitmap read_png_file(const std::string& path);
+
+// The file's size from its header and a 24-bit copy of exactly fit_inside(size, box), sampled by
+// nearest pixel as the rows are decoded (decoding stops after the last row sampled). An
+// interlaced PNG is decoded whole first: its rows are only complete after the last pass.
+[[nodiscard]] Thumbnail read_png_thumbnail(const std::string& path, Size box);
+
+}  // namespace graphics
