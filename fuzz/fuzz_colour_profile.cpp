@@ -6,6 +6,7 @@
 #include <span>
 
 #include "platform/graphics/colour/colour_profile.h"
+#include "platform/graphics/formats/embedded_profile.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "platform/graphics/colour/colour_profile.h"
 #include "platform/graphics/core/errors.h"
 #include "platform/graphics/formats/bmp/bmp_reader.h"
+#include "platform/graphics/formats/embedded_profile.h"
 #include "platform/graphics/formats/heif/heif_reader.h"
 #include "platform/graphics/formats/jpeg/jpeg_reader.h"
 #include "platform/graphics/formats/png/png_reader.h"

@@ -254,12 +254,12 @@ TEST_P(ReaderChoice, FollowsTheFilterThenTheExtension) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ReaderChoice,
-    testing::Values(ChoiceCase{"png_under_jpeg_filter_is_read_as_jpeg", "a.png", 1, "JPEG error #52"},
-                    ChoiceCase{"png_under_second_jpeg_filter", "b.png", 2, "JPEG error #52"},
+    testing::Values(ChoiceCase{"png_under_jpeg_filter_opens_by_content", "a.png", 1, nullptr},
+                    ChoiceCase{"png_under_second_jpeg_filter_opens_by_content", "b.png", 2, nullptr},
                     ChoiceCase{"png_under_bitmap_filter", "c.png", 3, nullptr},
                     ChoiceCase{"upper_case_under_all_pictures", "D.PNG", 4, nullptr},
                     ChoiceCase{"mixed_case_under_png_filter", "e.Png", 5, nullptr},
-                    ChoiceCase{"png_bytes_named_bmp", "f.bmp", 5, "Bitmap image is not valid"},
+                    ChoiceCase{"png_bytes_named_bmp_open_by_content", "f.bmp", 5, nullptr},
                     ChoiceCase{"unknown_extension", "g.gif", 4, "Unknown picture file extension (.gif)"}),
     [](const auto& row) { return std::string(row.param.name); });
 

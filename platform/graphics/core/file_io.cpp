@@ -18,6 +18,7 @@ namespace graphics {
 
 namespace detail {
 WriteFunction write_function = ::write;
+OpenedFunction opened_for_reading = nullptr;
 }  // namespace detail
 
 namespace {
@@ -146,6 +147,7 @@ UniqueFile open_for_reading(const std::string& path) {
         ::close(fd);
         throw Error(messages::cannot_open(path));
     }
+    if (detail::opened_for_reading != nullptr) detail::opened_for_reading(path);
     return file;
 }
 
@@ -176,14 +178,18 @@ void write_file_atomically(const std::string& path, std::span<const std::uint8_t
 
 std::vector<std::uint8_t> read_whole_file(const std::string& path, std::uint64_t max_bytes) {
     const UniqueFile file = open_for_reading(path);
+    return read_whole_file(file.get(), max_bytes);
+}
+
+std::vector<std::uint8_t> read_whole_file(std::FILE* file, std::uint64_t max_bytes) {
     std::vector<std::uint8_t> bytes;
     std::uint8_t buffer[65536];
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         if (bytes.size() + got > max_bytes) throw Error(messages::kOutOfResources);
         bytes.insert(bytes.end(), buffer, buffer + got);
     }
-    if (std::ferror(file.get()) != 0) throw Error(messages::kStreamRead);
+    if (std::ferror(file) != 0) throw Error(messages::kStreamRead);
     return bytes;
 }
 

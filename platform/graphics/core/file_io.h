@@ -23,6 +23,9 @@ using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 // reading fails.
 [[nodiscard]] std::vector<std::uint8_t> read_whole_file(const std::string& path, std::uint64_t max_bytes);
 
+// The same from a file already open, from where it stands to its end.
+[[nodiscard]] std::vector<std::uint8_t> read_whole_file(std::FILE* file, std::uint64_t max_bytes);
+
 // Replaces (or creates) `path` with `bytes` so that a failure never leaves a partial file and
 // never harms a file already standing under that name: the bytes go into a new temporary file
 // in the same folder, which is flushed to disk and then renamed over the target.

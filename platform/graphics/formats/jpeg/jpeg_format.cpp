@@ -1,0 +1,36 @@
+#include "platform/graphics/formats/jpeg/jpeg_format.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "platform/graphics/formats/embedded_profile.h"
+#include "platform/graphics/formats/jpeg/jpeg_reader.h"
+
+namespace graphics {
+
+namespace {
+
+constexpr std::array<std::string_view, 2> kExtensions{"jpg", "jpeg"};
+constexpr std::array<std::string_view, 1> kMediaTypes{"image/jpeg"};
+
+// Start of image, then the first marker.
+bool has_signature(std::span<const std::uint8_t> first_bytes) {
+    return first_bytes.size() >= 3 && first_bytes[0] == 0xFF && first_bytes[1] == 0xD8 && first_bytes[2] == 0xFF;
+}
+
+// Today's reader, then the profile from a second read of the file by its name.
+DecodedPicture read(std::FILE*, const std::string& path) {
+    return {read_jpeg_file(path), read_colour_profile(path, ProfileContainer::Jpeg)};
+}
+
+DecodedPreview read_reduced(std::FILE*, const std::string& path, Size box) {
+    return {read_jpeg_thumbnail(path, box), read_colour_profile(path, ProfileContainer::Jpeg)};
+}
+
+}  // namespace
+
+constinit const FileFormat kJpegFormat{"JPEG", kExtensions, kMediaTypes, "", has_signature, read, read_reduced};
+
+}  // namespace graphics

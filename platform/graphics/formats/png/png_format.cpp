@@ -1,0 +1,38 @@
+#include "platform/graphics/formats/png/png_format.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "platform/graphics/formats/embedded_profile.h"
+#include "platform/graphics/formats/png/png_reader.h"
+
+namespace graphics {
+
+namespace {
+
+constexpr std::array<std::string_view, 1> kExtensions{"png"};
+constexpr std::array<std::string_view, 1> kMediaTypes{"image/png"};
+
+bool has_signature(std::span<const std::uint8_t> first_bytes) {
+    constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return first_bytes.size() >= kSignature.size() &&
+           std::equal(kSignature.begin(), kSignature.end(), first_bytes.begin());
+}
+
+// Today's reader, then the profile from a second read of the file by its name.
+DecodedPicture read(std::FILE*, const std::string& path) {
+    return {read_png_file(path), read_colour_profile(path, ProfileContainer::Png)};
+}
+
+DecodedPreview read_reduced(std::FILE*, const std::string& path, Size box) {
+    return {read_png_thumbnail(path, box), read_colour_profile(path, ProfileContainer::Png)};
+}
+
+}  // namespace
+
+constinit const FileFormat kPngFormat{"PNG",         kExtensions, kMediaTypes, "PNG Image File",
+                                      has_signature, read,        read_reduced};
+
+}  // namespace graphics
