@@ -12,11 +12,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     return fuzz_decoder(
         [](std::span<const std::uint8_t> bytes) {
-            graphics::JxlPicture picture = graphics::decode_jxl(bytes);
+            graphics::DecodedPicture picture = graphics::decode_jxl(bytes);
             // The profile's every byte is read too.
             volatile std::uint8_t sum = 0;
             for (const std::uint8_t byte : picture.icc_profile) sum = static_cast<std::uint8_t>(sum + byte);
-            return std::move(picture.bitmap);
+            return std::move(picture.picture);
         },
         data, size);
 }

@@ -15,6 +15,7 @@
 #include "tests/support/temp_file.h"
 
 #include "platform/graphics/core/errors.h"
+#include "platform/graphics/core/file_io.h"
 #include "platform/graphics/formats/jxl/jxl_reader.h"
 
 using namespace graphics;
@@ -121,8 +122,8 @@ TEST_P(JxlRefuses, WithAClearMessageQuicklyAndSmall) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(error_of([&] { return decode_jxl(bytes); }), c.message);
     const TempFile file(bytes, ".jxl");
-    EXPECT_EQ(error_of([&] { return read_jxl_file(file.path()); }), c.message);
-    EXPECT_EQ(error_of([&] { return read_jxl_thumbnail(file.path(), {180, 180}); }), c.message);
+    EXPECT_EQ(error_of([&] { return read_jxl(open_for_reading(file.path()).get()); }), c.message);
+    EXPECT_EQ(error_of([&] { return read_jxl_reduced(open_for_reading(file.path()).get(), {180, 180}); }), c.message);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_LT(memory.grown_kb(), 64 * 1024);
 }
@@ -229,8 +230,8 @@ TEST(JxlRefuses, NoiseAfterTheSignature) {
             bytes.push_back(static_cast<std::uint8_t>(state >> 24));
         }
         try {
-            const JxlPicture picture = decode_jxl(bytes);
-            EXPECT_FALSE(picture.bitmap.empty());
+            const DecodedPicture picture = decode_jxl(bytes);
+            EXPECT_FALSE(picture.picture.empty());
         } catch (const Error& e) {
             EXPECT_EQ(std::string(e.what()).rfind("JPEG XL error: ", 0) == 0 ||
                           std::string(e.what()) == messages::kOutOfResources,

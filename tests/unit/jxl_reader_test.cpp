@@ -14,6 +14,7 @@
 
 #include "platform/graphics/colour/colour_profile.h"
 #include "platform/graphics/core/bitmap.h"
+#include "platform/graphics/core/file_io.h"
 #include "platform/graphics/formats/jxl/jxl_reader.h"
 
 using namespace graphics;
@@ -27,6 +28,17 @@ const std::string kReferences = ZARVO_DJXL_REFERENCES;
 Bytes file_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A fixture read as the format table reads it: from the file, opened once.
+DecodedPicture read_fixture(const std::string& name) {
+    const UniqueFile file = open_for_reading(kFixtures + "/" + name);
+    return read_jxl(file.get());
+}
+
+DecodedPreview read_fixture_reduced(const std::string& name, Size box) {
+    const UniqueFile file = open_for_reading(kFixtures + "/" + name);
+    return read_jxl_reduced(file.get(), box);
 }
 
 // A picture djxl wrote: PGM, PPM or PAM with 1 to 4 samples a pixel (grey, grey and alpha, RGB,
@@ -93,15 +105,15 @@ class MatchesDjxl : public testing::TestWithParam<ReferenceCase> {};
 
 TEST_P(MatchesDjxl, EveryPixel) {
     const ReferenceCase& c = GetParam();
-    const JxlPicture picture = read_jxl_file(kFixtures + "/" + c.stem + ".jxl");
+    const DecodedPicture picture = read_fixture(std::string(c.stem) + ".jxl");
     const Reference reference = read_reference(c.stem);
-    ASSERT_EQ(picture.bitmap.width(), reference.width);
-    ASSERT_EQ(picture.bitmap.height(), reference.height);
-    EXPECT_EQ(picture.bitmap.bits_per_pixel(), 24);
+    ASSERT_EQ(picture.picture.width(), reference.width);
+    ASSERT_EQ(picture.picture.height(), reference.height);
+    EXPECT_EQ(picture.picture.bits_per_pixel(), 24);
     int wrong = 0;
     for (int y = 0; y < reference.height; ++y) {
         for (int x = 0; x < reference.width; ++x) {
-            const Rgb got = picture.bitmap.pixel(x, y);
+            const Rgb got = picture.picture.pixel(x, y);
             const Rgb want = reference.pixel(x, y);
             if (std::abs(got.r - want.r) > c.tolerance || std::abs(got.g - want.g) > c.tolerance ||
                 std::abs(got.b - want.b) > c.tolerance) {
@@ -119,9 +131,9 @@ TEST_P(MatchesDjxl, EveryPixel) {
 // picks, upright.
 TEST_P(MatchesDjxl, PreviewSamplesTheSamePixels) {
     const ReferenceCase& c = GetParam();
-    const std::string path = kFixtures + "/" + c.stem + ".jxl";
-    const Bitmap whole = read_jxl_file(path).bitmap;
-    const JxlThumbnail preview = read_jxl_thumbnail(path, {18, 18});
+    const std::string name = std::string(c.stem) + ".jxl";
+    const Bitmap whole = read_fixture(name).picture;
+    const DecodedPreview preview = read_fixture_reduced(name, {18, 18});
     const Size size{whole.width(), whole.height()};
     EXPECT_EQ(preview.thumbnail.size, size);
     const Bitmap& reduced = preview.thumbnail.reduced;
@@ -154,10 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
 // read upright, they are that picture again (djxl turning them too would hide a reader that
 // does not).
 TEST(JxlOrientation, EveryOrientationReadsAsTheUprightPicture) {
-    const Bitmap upright = read_jxl_file(kFixtures + "/rgb8_lossless.jxl").bitmap;
+    const Bitmap upright = read_fixture("rgb8_lossless.jxl").picture;
     for (int value = 1; value <= 8; ++value) {
         SCOPED_TRACE(value);
-        const Bitmap turned = read_jxl_file(kFixtures + "/rgb8_orientation" + std::to_string(value) + ".jxl").bitmap;
+        const Bitmap turned = read_fixture("rgb8_orientation" + std::to_string(value) + ".jxl").picture;
         ASSERT_EQ(turned.width(), upright.width());
         ASSERT_EQ(turned.height(), upright.height());
         for (int y = 0; y < upright.height(); ++y) {
@@ -179,9 +191,9 @@ class JxlProfile : public testing::TestWithParam<ProfileCase> {};
 
 TEST_P(JxlProfile, ConvertsOnlyWhatIsNotSrgb) {
     const ProfileCase& c = GetParam();
-    const JxlPicture picture = read_jxl_file(kFixtures + "/" + c.file);
+    const DecodedPicture picture = read_fixture(c.file);
     EXPECT_EQ(ColourTransform::to_srgb(picture.icc_profile) != nullptr, c.converts);
-    EXPECT_EQ(read_jxl_thumbnail(kFixtures + "/" + c.file, {18, 18}).icc_profile, picture.icc_profile);
+    EXPECT_EQ(read_fixture_reduced(c.file, {18, 18}).icc_profile, picture.icc_profile);
 }
 
 INSTANTIATE_TEST_SUITE_P(Jxl, JxlProfile,
@@ -194,13 +206,12 @@ INSTANTIATE_TEST_SUITE_P(Jxl, JxlProfile,
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(JxlProfile, PlainSrgbGivesNoProfileAtAll) {
-    EXPECT_TRUE(read_jxl_file(kFixtures + "/rgb8_lossless.jxl").icc_profile.empty());
-    EXPECT_TRUE(read_jxl_file(kFixtures + "/rgb8_lossy.jxl").icc_profile.empty());
+    EXPECT_TRUE(read_fixture("rgb8_lossless.jxl").icc_profile.empty());
+    EXPECT_TRUE(read_fixture("rgb8_lossy.jxl").icc_profile.empty());
 }
 
 TEST(JxlProfile, LosslessKeepsTheEmbeddedProfileByteForByte) {
-    EXPECT_EQ(read_jxl_file(kFixtures + "/colour_p3_mosaic.jxl").icc_profile,
-              file_bytes(std::string(ZARVO_P3_PROFILE)));
+    EXPECT_EQ(read_fixture("colour_p3_mosaic.jxl").icc_profile, file_bytes(std::string(ZARVO_P3_PROFILE)));
 }
 
 // The mosaic's sRGB colours (scripts/make-colour-fixtures.py), stored as Display P3 numbers: the
@@ -214,12 +225,12 @@ TEST(JxlProfile, DisplayP3MosaicConvertsBackToItsSrgbColours) {
     constexpr int kPatch = 160;
     for (const char* file : {"colour_p3_mosaic.jxl", "colour_p3_mosaic_lossy.jxl"}) {
         SCOPED_TRACE(file);
-        const JxlPicture picture = read_jxl_file(kFixtures + "/" + file);
+        const DecodedPicture picture = read_fixture(file);
         const auto transform = ColourTransform::to_srgb(picture.icc_profile);
         ASSERT_NE(transform, nullptr);
         Bitmap centres(12, 1, 32);
         for (int i = 0; i < 12; ++i) {
-            const Rgb stored = picture.bitmap.pixel((i % 4) * kPatch + kPatch / 2, (i / 4) * kPatch + kPatch / 2);
+            const Rgb stored = picture.picture.pixel((i % 4) * kPatch + kPatch / 2, (i / 4) * kPatch + kPatch / 2);
             std::uint8_t* p = centres.row(0) + 4 * i;
             p[0] = stored.b;
             p[1] = stored.g;

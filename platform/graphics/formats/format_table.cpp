@@ -11,6 +11,7 @@
 #include "platform/graphics/formats/bmp/bmp_format.h"
 #include "platform/graphics/formats/heif/heif_format.h"
 #include "platform/graphics/formats/jpeg/jpeg_format.h"
+#include "platform/graphics/formats/jxl/jxl_format.h"
 #include "platform/graphics/formats/png/png_format.h"
 #include "platform/graphics/formats/tiff/tiff_format.h"
 #include "platform/graphics/formats/webp/webp_format.h"
@@ -21,8 +22,8 @@ namespace {
 
 // The open dialog lists them in this order: "All pictures" by their extensions, then one
 // filter each for those with a caption.
-constexpr std::array<const FileFormat*, 6> kFormats{&kJpegFormat, &kBmpFormat,  &kPngFormat,
-                                                    &kWebpFormat, &kHeifFormat, &kTiffFormat};
+constexpr std::array<const FileFormat*, 7> kFormats{&kJpegFormat, &kBmpFormat,  &kPngFormat, &kWebpFormat,
+                                                    &kHeifFormat, &kTiffFormat, &kJxlFormat};
 
 // The file's first bytes, read without moving the stream: the reader then starts at the
 // beginning. A pipe cannot be read this way and gives none (its named reader takes it).

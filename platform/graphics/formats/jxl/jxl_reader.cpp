@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/graphics/colour/colour_profile.h"
 #include "platform/graphics/core/errors.h"
@@ -210,20 +212,23 @@ bool is_jxl(std::span<const std::uint8_t> first_bytes) {
     return starts_with(first_bytes, kCodestreamStart) || starts_with(first_bytes, kContainerStart);
 }
 
-JxlPicture decode_jxl(std::span<const std::uint8_t> data) {
+DecodedPicture decode_jxl(std::span<const std::uint8_t> data) {
     WholePicture target;
     std::vector<std::uint8_t> profile = decode_into(data, target);
     return {std::move(target.bitmap), std::move(profile)};
 }
 
-JxlPicture read_jxl_file(const std::string& path) { return decode_jxl(read_whole_file(path, kMaxFileBytes)); }
-
-JxlThumbnail read_jxl_thumbnail(const std::string& path, Size box) {
-    const std::vector<std::uint8_t> data = read_whole_file(path, kMaxFileBytes);
+DecodedPreview decode_jxl_reduced(std::span<const std::uint8_t> data, Size box) {
     ReducedPicture target;
     target.box = box;
     std::vector<std::uint8_t> profile = decode_into(data, target);
     return {{target.size, std::move(target.reduced)}, std::move(profile)};
+}
+
+DecodedPicture read_jxl(std::FILE* file) { return decode_jxl(read_whole_file(file, kMaxFileBytes)); }
+
+DecodedPreview read_jxl_reduced(std::FILE* file, Size box) {
+    return decode_jxl_reduced(read_whole_file(file, kMaxFileBytes), box);
 }
 
 }  // namespace graphics

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <span>
-#include <string>
-#include <vector>
 
-#include "platform/graphics/core/bitmap.h"
 #include "platform/graphics/core/thumbnail.h"
+#include "platform/graphics/formats/file_format.h"
 
 namespace graphics {
 
@@ -14,31 +13,20 @@ namespace graphics {
 // container that wraps one (its 12-byte "JXL " signature box).
 [[nodiscard]] bool is_jxl(std::span<const std::uint8_t> first_bytes);
 
-// A JPEG XL picture with the ICC profile of the colour space its pixels are in; the profile is
-// empty when that space is sRGB.
-struct JxlPicture {
-    Bitmap bitmap;
-    std::vector<std::uint8_t> icc_profile;
-};
-
 // Decodes a JPEG XL file (bare codestream or container; of an animation, its first frame) into a
 // 24-bit bitmap, turned upright by the orientation its codestream records, transparency put over
-// white. libjxl decodes lossy (XYB) files into a colour space of its choosing: the profile
-// returned is that space's, not necessarily the one the file was made from. The declared size is
-// checked against kMaxPixels before anything is allocated; other faults throw
-// Error("JPEG XL error: <reason>").
-[[nodiscard]] JxlPicture decode_jxl(std::span<const std::uint8_t> data);
+// white, with the ICC profile of the colour space libjxl decodes into: the file's own (embedded,
+// or built from the colour space it names), or for lossy (XYB) files one of libjxl's choosing.
+// The profile is empty when that space is sRGB. The declared size is checked against kMaxPixels
+// before anything is allocated; other faults throw Error("JPEG XL error: <reason>").
+[[nodiscard]] DecodedPicture decode_jxl(std::span<const std::uint8_t> data);
 
-// The same from a file, opened once and held in memory while it decodes.
-[[nodiscard]] JxlPicture read_jxl_file(const std::string& path);
+// The upright size and a 24-bit copy of exactly fit_inside(size, box), sampled by nearest pixel
+// as libjxl hands over its pixels (the full-size picture is never held), with the same profile.
+[[nodiscard]] DecodedPreview decode_jxl_reduced(std::span<const std::uint8_t> data, Size box);
 
-// The file's upright size and a 24-bit copy of exactly fit_inside(size, box), sampled by nearest
-// pixel as libjxl hands over its pixels (the full-size picture is never held), with the profile
-// as read_jxl_file gives it.
-struct JxlThumbnail {
-    Thumbnail thumbnail;
-    std::vector<std::uint8_t> icc_profile;
-};
-[[nodiscard]] JxlThumbnail read_jxl_thumbnail(const std::string& path, Size box);
+// The same from a file open at its start, read whole into memory while it decodes.
+[[nodiscard]] DecodedPicture read_jxl(std::FILE* file);
+[[nodiscard]] DecodedPreview read_jxl_reduced(std::FILE* file, Size box);
 
 }  // namespace graphics
