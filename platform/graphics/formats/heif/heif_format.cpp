@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/graphics/formats/embedded_profile.h"
 #include "platform/graphics/formats/heif/heif_reader.h"
 
 namespace graphics {
@@ -35,14 +34,9 @@ bool has_signature(std::span<const std::uint8_t> first_bytes) {
     return false;
 }
 
-// Today's reader, then the profile from a second read of the file by its name.
-DecodedPicture read(std::FILE*, const std::string& path) {
-    return {read_heif_file(path), read_colour_profile(path, ProfileContainer::Heif)};
-}
+DecodedPicture read(std::FILE* file, const std::string&) { return read_heif(file); }
 
-DecodedPreview read_reduced(std::FILE*, const std::string& path, Size box) {
-    return {read_heif_thumbnail(path, box), read_colour_profile(path, ProfileContainer::Heif)};
-}
+DecodedPreview read_reduced(std::FILE* file, const std::string&, Size box) { return read_heif_reduced(file, box); }
 
 }  // namespace
 

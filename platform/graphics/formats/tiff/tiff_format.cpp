@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/graphics/formats/embedded_profile.h"
 #include "platform/graphics/formats/tiff/tiff_reader.h"
 
 namespace graphics {
@@ -22,14 +21,9 @@ bool has_signature(std::span<const std::uint8_t> first_bytes) {
     return starts("II*\0") || starts("MM\0*") || starts("II+\0") || starts("MM\0+");
 }
 
-// Today's reader, then the profile from a second read of the file by its name.
-DecodedPicture read(std::FILE*, const std::string& path) {
-    return {read_tiff_file(path), read_colour_profile(path, ProfileContainer::Tiff)};
-}
+DecodedPicture read(std::FILE* file, const std::string&) { return read_tiff(file); }
 
-DecodedPreview read_reduced(std::FILE*, const std::string& path, Size box) {
-    return {read_tiff_thumbnail(path, box), read_colour_profile(path, ProfileContainer::Tiff)};
-}
+DecodedPreview read_reduced(std::FILE* file, const std::string&, Size box) { return read_tiff_reduced(file, box); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/graphics/colour/colour_profile.h"
 #include "platform/graphics/core/errors.h"
 #include "platform/graphics/core/exif_orientation.h"
 #include "platform/graphics/core/file_io.h"
@@ -90,18 +91,41 @@ struct TiffCloser {
     void operator()(TIFF* tiff) const { TIFFClose(tiff); }
 };
 
+using UniqueTiff = std::unique_ptr<TIFF, TiffCloser>;
+
+[[noreturn]] void fail(const Input& input) {
+    throw Error("TIFF error: " +
+                (input.first_error.empty() ? std::string("cannot read the picture") : input.first_error));
+}
+
+// Opens the file at its first page; libtiff's complaints go to `input`.
+UniqueTiff open_tiff(Input& input) {
+    const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
+    if (!options) throw Error(messages::kOutOfResources);
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), on_error, &input);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), on_warning, &input);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxBuffer);
+    // "m": no memory mapping, every read goes through on_read
+    UniqueTiff tiff(TIFFClientOpenExt(kHandleName, "rm", &input, on_read, on_write, on_seek, on_close, on_size, nullptr,
+                                      nullptr, options.get()));
+    if (!tiff) fail(input);
+    return tiff;
+}
+
+// The first page's ICC profile (tag 34675); none, or one over kMaxProfileBytes, is empty.
+std::vector<std::uint8_t> icc_tag(TIFF* tiff) {
+    std::uint32_t length = 0;
+    void* bytes = nullptr;
+    if (TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &length, &bytes) == 0 || bytes == nullptr || length > kMaxProfileBytes) {
+        return {};
+    }
+    const auto* first = static_cast<const std::uint8_t*>(bytes);
+    return {first, first + length};
+}
+
 class Reader {
 public:
-    explicit Reader(Input& input) : input_(input) {
-        const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
-        if (!options) throw Error(messages::kOutOfResources);
-        TIFFOpenOptionsSetErrorHandlerExtR(options.get(), on_error, &input_);
-        TIFFOpenOptionsSetWarningHandlerExtR(options.get(), on_warning, &input_);
-        TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxBuffer);
-        // "m": no memory mapping, every read goes through on_read
-        tiff_.reset(TIFFClientOpenExt(kHandleName, "rm", &input_, on_read, on_write, on_seek, on_close, on_size,
-                                      nullptr, nullptr, options.get()));
-        if (!tiff_) fail();
+    explicit Reader(Input& input) : input_(input), tiff_(open_tiff(input)), profile_(icc_tag(tiff_.get())) {
         std::uint32_t width = 0, height = 0;
         TIFFGetField(tiff_.get(), TIFFTAG_IMAGEWIDTH, &width);
         TIFFGetField(tiff_.get(), TIFFTAG_IMAGELENGTH, &height);
@@ -142,6 +166,7 @@ public:
     [[nodiscard]] Size size() const { return size_; }  // as stored
     [[nodiscard]] Orientation orientation() const { return orientation_; }
     [[nodiscard]] int band() const { return band_; }
+    [[nodiscard]] std::vector<std::uint8_t>& profile() { return profile_; }
 
     // Decodes rows [top, top + count) into `raster` (4 bytes a pixel: red, green, blue, alpha,
     // the colours already multiplied by alpha).
@@ -152,13 +177,11 @@ public:
     }
 
 private:
-    [[noreturn]] void fail() const {
-        throw Error("TIFF error: " +
-                    (input_.first_error.empty() ? std::string("cannot read the picture") : input_.first_error));
-    }
+    [[noreturn]] void fail() const { graphics::fail(input_); }
 
     Input& input_;
-    std::unique_ptr<TIFF, TiffCloser> tiff_;
+    UniqueTiff tiff_;
+    std::vector<std::uint8_t> profile_;
     TIFFRGBAImage image_{};
     Size size_;
     Orientation orientation_ = Orientation::Upright;
@@ -176,7 +199,7 @@ void put_row(const std::uint32_t* raster, std::uint8_t* out, int width) {
     }
 }
 
-Bitmap decode(Input& input) {
+DecodedPicture decode(Input& input) {
     Reader reader(input);
     const Size size = reader.size();
     const auto [width, height] = upright_size(reader.orientation(), size.width, size.height);
@@ -191,7 +214,7 @@ Bitmap decode(Input& input) {
             upright.done(top + y + 1);
         }
     }
-    return bitmap;
+    return {std::move(bitmap), std::move(reader.profile())};
 }
 
 }  // namespace
@@ -200,20 +223,25 @@ Bitmap decode_tiff(std::span<const std::uint8_t> data) {
     Input input;
     input.data = data.data();
     input.size = data.size();
-    return decode(input);
+    return decode(input).picture;
 }
 
 Bitmap read_tiff_file(const std::string& path) {
     const UniqueFile file = open_for_reading(path);
     Input input;
     input.file = file.get();
+    return decode(input).picture;
+}
+
+DecodedPicture read_tiff(std::FILE* file) {
+    Input input;
+    input.file = file;
     return decode(input);
 }
 
-Thumbnail read_tiff_thumbnail(const std::string& path, Size box) {
-    const UniqueFile file = open_for_reading(path);
+DecodedPreview read_tiff_reduced(std::FILE* file, Size box) {
     Input input;
-    input.file = file.get();
+    input.file = file;
     Reader reader(input);
     const Size size = reader.size();
     // Sampled in stored order to the stored shape of the upright fit, then turned.
@@ -233,7 +261,23 @@ Thumbnail read_tiff_thumbnail(const std::string& path, Size box) {
             sampler.offer(top + y, row.data(), 3);
         }
     }
-    return {upright, turned_upright(std::move(sampler).result(), reader.orientation())};
+    return {{upright, turned_upright(std::move(sampler).result(), reader.orientation())}, std::move(reader.profile())};
+}
+
+Thumbnail read_tiff_thumbnail(const std::string& path, Size box) {
+    const UniqueFile file = open_for_reading(path);
+    return read_tiff_reduced(file.get(), box).thumbnail;
+}
+
+std::vector<std::uint8_t> tiff_embedded_profile(std::span<const std::uint8_t> data) {
+    Input input;
+    input.data = data.data();
+    input.size = data.size();
+    try {
+        return icc_tag(open_tiff(input).get());
+    } catch (const Error&) {
+        return {};
+    }
 }
 
 }  // namespace graphics

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/core/bitmap.h"
 #include "platform/graphics/core/thumbnail.h"
+#include "platform/graphics/formats/file_format.h"
 
 namespace graphics {
 
@@ -25,5 +28,13 @@ namespace graphics {
 // The file's size from its header and a 24-bit copy of exactly fit_inside(size, box), sampled
 // by nearest pixel band by band; bands holding no sampled row are not decoded.
 [[nodiscard]] Thumbnail read_tiff_thumbnail(const std::string& path, Size box);
+
+// One read of a file open at its start: the picture with the ICC profile of its first page (tag
+// 34675, from the same open TIFF; one over kMaxProfileBytes is not taken).
+[[nodiscard]] DecodedPicture read_tiff(std::FILE* file);
+[[nodiscard]] DecodedPreview read_tiff_reduced(std::FILE* file, Size box);
+
+// The profile alone, by the same rules, from a file in memory; never throws.
+[[nodiscard]] std::vector<std::uint8_t> tiff_embedded_profile(std::span<const std::uint8_t> data);
 
 }  // namespace graphics

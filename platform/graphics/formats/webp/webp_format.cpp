@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/graphics/formats/embedded_profile.h"
 #include "platform/graphics/formats/webp/webp_reader.h"
 
 namespace graphics {
@@ -21,14 +20,9 @@ bool has_signature(std::span<const std::uint8_t> first_bytes) {
            std::memcmp(first_bytes.data() + 8, "WEBP", 4) == 0;
 }
 
-// Today's reader, then the profile from a second read of the file by its name.
-DecodedPicture read(std::FILE*, const std::string& path) {
-    return {read_webp_file(path), read_colour_profile(path, ProfileContainer::Webp)};
-}
+DecodedPicture read(std::FILE* file, const std::string&) { return read_webp(file); }
 
-DecodedPreview read_reduced(std::FILE*, const std::string& path, Size box) {
-    return {read_webp_thumbnail(path, box), read_colour_profile(path, ProfileContainer::Webp)};
-}
+DecodedPreview read_reduced(std::FILE* file, const std::string&, Size box) { return read_webp_reduced(file, box); }
 
 }  // namespace
 

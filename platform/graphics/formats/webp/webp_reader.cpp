@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/graphics/colour/colour_profile.h"
 #include "platform/graphics/core/errors.h"
 #include "platform/graphics/core/exif_orientation.h"
 #include "platform/graphics/core/file_io.h"
@@ -45,6 +46,7 @@ struct Frame {
     std::span<const std::uint8_t> bytes;
     bool has_alpha = false;
     Orientation orientation = Orientation::Upright;    // from the file's EXIF chunk
+    std::vector<std::uint8_t> icc_profile;             // from its ICCP chunk
     std::unique_ptr<WebPDemuxer, DemuxDeleter> demux;  // owns nothing of `bytes`; kept for its iterator's life
 };
 
@@ -57,6 +59,25 @@ Orientation exif_chunk_orientation(WebPDemuxer* demux) {
     const Orientation orientation = exif_block_orientation(std::span(chunk.chunk.bytes, chunk.chunk.size));
     WebPDemuxReleaseChunkIterator(&chunk);
     return orientation;
+}
+
+// The ICCP chunk of an extended file, taken only where it comes before the picture's data (the
+// first frame's bitstream, with its alpha) and within kMaxProfileBytes; none, or a file the
+// demuxer cannot read, has no profile.
+std::vector<std::uint8_t> iccp_chunk(WebPDemuxer* demux) {
+    if (demux == nullptr) return {};
+    WebPChunkIterator chunk;
+    if (WebPDemuxGetChunk(demux, "ICCP", 1, &chunk) == 0) return {};
+    std::vector<std::uint8_t> profile;
+    WebPIterator frame;
+    if (WebPDemuxGetFrame(demux, 1, &frame) != 0) {
+        if (chunk.chunk.bytes < frame.fragment.bytes && chunk.chunk.size <= kMaxProfileBytes) {
+            profile.assign(chunk.chunk.bytes, chunk.chunk.bytes + chunk.chunk.size);
+        }
+        WebPDemuxReleaseIterator(&frame);
+    }
+    WebPDemuxReleaseChunkIterator(&chunk);
+    return profile;
 }
 
 Frame first_frame(std::span<const std::uint8_t> data) {
@@ -74,6 +95,7 @@ Frame first_frame(std::span<const std::uint8_t> data) {
     const WebPData whole{data.data(), data.size()};
     frame.demux.reset(WebPDemux(&whole));
     frame.orientation = exif_chunk_orientation(frame.demux.get());
+    frame.icc_profile = iccp_chunk(frame.demux.get());
     if (features.has_animation == 0) {
         frame.demux.reset();  // a still picture is decoded whole, without the demuxer
         return frame;
@@ -136,10 +158,8 @@ constexpr std::uint64_t kMaxFileBytes = 1ull << 30;
 
 std::vector<std::uint8_t> read_whole(const std::string& path) { return read_whole_file(path, kMaxFileBytes); }
 
-}  // namespace
-
-Bitmap decode_webp(std::span<const std::uint8_t> data) {
-    const Frame frame = first_frame(data);
+DecodedPicture decode_webp_with_profile(std::span<const std::uint8_t> data) {
+    Frame frame = first_frame(data);
     const Size size = frame_size(frame);
     const bool animated = frame.demux != nullptr;
     // An animation's first frame may cover only part of its canvas: the rest stays white.
@@ -150,16 +170,23 @@ Bitmap decode_webp(std::span<const std::uint8_t> data) {
     if (frame.has_alpha) composite_rows(bitmap, frame.left, frame.top, size);
     // libwebp only writes whole pictures: a mirror is undone in place, a quarter turn needs the
     // stored picture once more for as long as it is turned.
-    if (swaps_axes(frame.orientation)) return turned_upright(bitmap, frame.orientation);
+    if (swaps_axes(frame.orientation)) return {turned_upright(bitmap, frame.orientation), std::move(frame.icc_profile)};
     mirror_upright_in_place(bitmap, frame.orientation);
-    return bitmap;
+    return {std::move(bitmap), std::move(frame.icc_profile)};
 }
+
+}  // namespace
+
+Bitmap decode_webp(std::span<const std::uint8_t> data) { return decode_webp_with_profile(data).picture; }
 
 Bitmap read_webp_file(const std::string& path) { return decode_webp(read_whole(path)); }
 
-Thumbnail read_webp_thumbnail(const std::string& path, Size box) {
-    const std::vector<std::uint8_t> data = read_whole(path);
-    const Frame frame = first_frame(data);
+DecodedPicture read_webp(std::FILE* file) { return decode_webp_with_profile(read_whole_file(file, kMaxFileBytes)); }
+
+namespace {
+
+DecodedPreview decode_reduced(std::span<const std::uint8_t> data, Size box) {
+    Frame frame = first_frame(data);
     const Size size = frame.canvas;
     // Reduced in stored order to the stored shape of the upright fit, then turned.
     const bool turned = swaps_axes(frame.orientation);
@@ -175,11 +202,27 @@ Thumbnail read_webp_thumbnail(const std::string& path, Size box) {
     Bitmap copy(reduced.width, reduced.height, frame.has_alpha ? 32 : 24);
     decode_into(frame, copy, std::min(left, reduced.width - scaled.width),
                 std::min(top, reduced.height - scaled.height), scaled);
-    if (!frame.has_alpha) return {upright, turned_upright(copy, frame.orientation)};
+    if (!frame.has_alpha) return {{upright, turned_upright(copy, frame.orientation)}, std::move(frame.icc_profile)};
     composite_rows(copy, 0, 0, reduced);
     RowSampler same_size(reduced, reduced);
     for (int y = 0; y < copy.height(); ++y) same_size.offer(y, copy.row(y), 4);
-    return {upright, turned_upright(std::move(same_size).result(), frame.orientation)};
+    return {{upright, turned_upright(std::move(same_size).result(), frame.orientation)}, std::move(frame.icc_profile)};
+}
+
+}  // namespace
+
+Thumbnail read_webp_thumbnail(const std::string& path, Size box) {
+    return decode_reduced(read_whole(path), box).thumbnail;
+}
+
+DecodedPreview read_webp_reduced(std::FILE* file, Size box) {
+    return decode_reduced(read_whole_file(file, kMaxFileBytes), box);
+}
+
+std::vector<std::uint8_t> webp_embedded_profile(std::span<const std::uint8_t> data) {
+    const WebPData whole{data.data(), data.size()};
+    const std::unique_ptr<WebPDemuxer, DemuxDeleter> demux(WebPDemux(&whole));
+    return iccp_chunk(demux.get());
 }
 
 }  // namespace graphics

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/core/bitmap.h"
 #include "platform/graphics/core/thumbnail.h"
+#include "platform/graphics/formats/file_format.h"
 
 namespace graphics {
 
@@ -23,5 +26,14 @@ namespace graphics {
 // The file's size from its header and a 24-bit copy of exactly fit_inside(size, box), scaled by
 // libwebp while decoding (the full-size picture is never held).
 [[nodiscard]] Thumbnail read_webp_thumbnail(const std::string& path, Size box);
+
+// One read of a file open at its start: the picture with the profile of its ICCP chunk, from
+// the demuxer that reads its EXIF chunk. The chunk is taken only before the picture's data and
+// within kMaxProfileBytes; none, or a file the demuxer refuses, gives no profile.
+[[nodiscard]] DecodedPicture read_webp(std::FILE* file);
+[[nodiscard]] DecodedPreview read_webp_reduced(std::FILE* file, Size box);
+
+// The profile alone, by the same rules, from a file in memory; never throws.
+[[nodiscard]] std::vector<std::uint8_t> webp_embedded_profile(std::span<const std::uint8_t> data);
 
 }  // namespace graphics
