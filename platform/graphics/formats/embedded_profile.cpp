@@ -11,6 +11,8 @@
 #include "platform/graphics/colour/colour_profile.h"
 #include "platform/graphics/core/file_io.h"
 #include "platform/graphics/formats/heif/heif_reader.h"
+#include "platform/graphics/formats/jpeg/jpeg_icc.h"
+#include "platform/graphics/formats/png/png_chunks.h"
 #include "platform/graphics/formats/tiff/tiff_reader.h"
 #include "platform/graphics/formats/webp/webp_reader.h"
 
@@ -38,36 +40,10 @@ struct Scan {
 
 // ---- JPEG: APP2 "ICC_PROFILE\0" seq count bytes... -------------------------------------------
 
-constexpr std::array<std::uint8_t, 12> kIccMarkerName{'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0};
-
-struct IccChunk {
-    int sequence = 0;
-    int count = 0;
-    Span bytes;
-};
-
-// Joins the chunks by sequence number. Every number from 1 to the count must be there exactly
-// once, and every chunk must name the same count; otherwise the profile is refused.
-Bytes join_icc_chunks(const std::vector<IccChunk>& chunks) {
-    if (chunks.empty()) return {};
-    const int count = chunks.front().count;
-    if (count == 0 || static_cast<int>(chunks.size()) != count) return {};
-    std::vector<const IccChunk*> by_sequence(static_cast<std::size_t>(count), nullptr);
-    for (const IccChunk& chunk : chunks) {
-        if (chunk.count != count || chunk.sequence < 1 || chunk.sequence > count) return {};
-        const IccChunk*& slot = by_sequence[static_cast<std::size_t>(chunk.sequence - 1)];
-        if (slot != nullptr) return {};
-        slot = &chunk;
-    }
-    Bytes profile;
-    for (const IccChunk* chunk : by_sequence) profile.insert(profile.end(), chunk->bytes.begin(), chunk->bytes.end());
-    return profile;
-}
-
 Scan scan_jpeg(Span data) {
     Scan scan;
     if (data.size() < 2 || data[0] != 0xFF || data[1] != 0xD8) return scan;
-    std::vector<IccChunk> chunks;
+    jpeg::IccChunks chunks;
     std::size_t at = 2;
     while (true) {
         if (at >= data.size()) {
@@ -95,54 +71,15 @@ Scan scan_jpeg(Span data) {
         }
         const Span payload = data.subspan(at + 2, length - 2);
         at += length;
-        if (marker == 0xE2 && payload.size() >= kIccMarkerName.size() + 2 &&
-            std::equal(kIccMarkerName.begin(), kIccMarkerName.end(), payload.begin())) {
-            if (chunks.size() == 255) return scan;  // more chunks than a count can name
-            chunks.push_back({payload[12], payload[13], payload.subspan(14)});
-        }
+        if (marker == 0xE2) chunks.add_app2(payload);
     }
-    scan.profile = join_icc_chunks(chunks);
+    scan.profile = chunks.joined();
     return scan;
 }
 
 // ---- PNG: iCCP name\0 method zlib-data -------------------------------------------------------
 
 constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-// Inflates a zlib stream, refusing one that inflates past kMaxProfileBytes or is cut short.
-Bytes inflate_profile(Span compressed) {
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) return {};
-    Bytes out;
-    std::array<std::uint8_t, 16384> buffer{};
-    stream.next_in = const_cast<Bytef*>(compressed.data());
-    stream.avail_in = static_cast<uInt>(std::min<std::size_t>(compressed.size(), std::numeric_limits<uInt>::max()));
-    int status = Z_OK;
-    while (status == Z_OK) {
-        stream.next_out = buffer.data();
-        stream.avail_out = buffer.size();
-        status = inflate(&stream, Z_NO_FLUSH);
-        const std::size_t produced = buffer.size() - stream.avail_out;
-        if (out.size() + produced > kMaxProfileBytes) {
-            status = Z_MEM_ERROR;
-            break;
-        }
-        out.insert(out.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(produced));
-        if (status == Z_BUF_ERROR && produced != 0) status = Z_OK;  // room was short, not input
-    }
-    inflateEnd(&stream);
-    return status == Z_STREAM_END ? out : Bytes{};
-}
-
-Bytes png_icc_payload(Span chunk_data) {
-    const std::size_t name_end = static_cast<std::size_t>(
-        std::find(chunk_data.begin(), chunk_data.begin() + std::min<std::size_t>(chunk_data.size(), 80), 0) -
-        chunk_data.begin());
-    // A name of 1 to 79 bytes, its terminator, compression method 0.
-    if (name_end == 0 || name_end >= 80 || name_end + 2 > chunk_data.size()) return {};
-    if (chunk_data[name_end + 1] != 0) return {};
-    return inflate_profile(chunk_data.subspan(name_end + 2));
-}
 
 Scan scan_png(Span data) {
     Scan scan;
@@ -167,8 +104,7 @@ Scan scan_png(Span data) {
         if (is("iCCP")) {
             const Span typed = data.subspan(at + 4, std::size_t{length} + 4);
             const std::uint32_t stored_crc = big_endian_32(&data[at + 8 + length]);
-            const auto computed = crc32(0L, typed.data(), static_cast<uInt>(typed.size()));
-            if (computed == stored_crc) scan.profile = png_icc_payload(typed.subspan(4));
+            if (png::crc_matches(typed, stored_crc)) scan.profile = png::iccp_profile(typed.subspan(4));
             return scan;  // one profile at most
         }
         at += 12 + std::size_t{length};

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "platform/graphics/formats/bmp/bmp_reader.h"
-#include "platform/graphics/formats/embedded_profile.h"
 
 namespace graphics {
 
@@ -25,14 +24,9 @@ bool has_signature(std::span<const std::uint8_t> first_bytes) {
     return std::find(kHeaderSizes.begin(), kHeaderSizes.end(), header_size) != kHeaderSizes.end();
 }
 
-// Today's reader, then the profile from a second read of the file by its name.
-DecodedPicture read(std::FILE*, const std::string& path) {
-    return {read_bmp_file(path), read_colour_profile(path, ProfileContainer::None)};
-}
+DecodedPicture read(std::FILE* file, const std::string&) { return read_bmp(file); }
 
-DecodedPreview read_reduced(std::FILE*, const std::string& path, Size box) {
-    return {read_bmp_thumbnail(path, box), read_colour_profile(path, ProfileContainer::None)};
-}
+DecodedPreview read_reduced(std::FILE* file, const std::string&, Size box) { return read_bmp_reduced(file, box); }
 
 }  // namespace
 

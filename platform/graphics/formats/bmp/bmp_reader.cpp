@@ -9,7 +9,11 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
+#include <vector>
 
+#include "platform/graphics/colour/colour_profile.h"
+#include "platform/graphics/colour/rgb_profile.h"
 #include "platform/graphics/core/errors.h"
 #include "platform/graphics/core/file_io.h"
 
@@ -49,6 +53,8 @@ public:
     virtual bool skip(std::uint64_t count) = 0;
     // Bytes left, when that can be known (not for a pipe).
     [[nodiscard]] virtual std::optional<std::uint64_t> remaining() const = 0;
+    // Bytes passed since the start.
+    [[nodiscard]] virtual std::uint64_t position() const = 0;
 
     void read_exact(std::uint8_t* out, std::size_t count) {
         if (read_up_to(out, count) != count) fail_read();
@@ -74,6 +80,7 @@ public:
         return true;
     }
     [[nodiscard]] std::optional<std::uint64_t> remaining() const override { return data_.size() - offset_; }
+    [[nodiscard]] std::uint64_t position() const override { return offset_; }
 
 private:
     std::span<const std::uint8_t> data_;
@@ -121,6 +128,7 @@ public:
         if (!size_) return std::nullopt;
         return *size_ - std::min(position_, *size_);
     }
+    [[nodiscard]] std::uint64_t position() const override { return position_; }
 
 private:
     std::FILE* file_ = nullptr;
@@ -156,6 +164,19 @@ private:
     std::size_t filled_ = 0;
 };
 
+// The colour space a V4 or V5 header names.
+constexpr std::uint32_t kCalibratedRgb = 0;             // endpoints and gammas in the header
+constexpr std::uint32_t kEmbeddedProfile = 0x4D424544;  // 'MBED': an ICC profile in the file
+struct ColourSpace {
+    std::uint32_t type = 0x73524742;  // 'sRGB' ('Win ' is the same; 'LINK', a profile in another file, is never opened)
+    std::array<std::int32_t, 9> endpoints{};  // red, green, blue as CIE XYZ, fixed point 2.30
+    std::array<std::uint32_t, 3> gammas{};    // red, green, blue, fixed point 16.16
+    std::uint64_t profile_offset = 0;         // from the file's start
+    std::uint32_t profile_size = 0;
+
+    [[nodiscard]] bool embedded() const { return type == kEmbeddedProfile && profile_size != 0; }
+};
+
 struct Header {
     std::uint32_t header_size = 0;
     std::uint32_t pixel_offset = 0;
@@ -167,6 +188,7 @@ struct Header {
     std::uint32_t colours_used = 0;
     std::size_t palette_entry_size = 4;  // 3 with the core header
     ChannelMasks masks;
+    ColourSpace colour;
 };
 
 [[nodiscard]] bool contiguous(std::uint32_t mask) {
@@ -222,6 +244,17 @@ std::uint64_t read_headers(ByteSource& source, Header& h) {
         h.colours_used = u32(info.data() + 32);
         if (h.header_size >= 52) {
             h.masks = {u32(info.data() + 40), u32(info.data() + 44), u32(info.data() + 48)};
+        }
+        if (h.header_size >= 108) {
+            h.colour.type = u32(info.data() + 56);
+            for (std::size_t i = 0; i < h.colour.endpoints.size(); ++i) {
+                h.colour.endpoints[i] = i32(info.data() + 60 + 4 * i);
+            }
+            for (std::size_t i = 0; i < h.colour.gammas.size(); ++i) h.colour.gammas[i] = u32(info.data() + 96 + 4 * i);
+        }
+        if (h.header_size >= 124) {
+            h.colour.profile_offset = kFileHeaderSize + std::uint64_t{u32(info.data() + 112)};
+            h.colour.profile_size = u32(info.data() + 116);
         }
     }
 
@@ -363,6 +396,7 @@ struct Layout {
     Header h;
     std::vector<Rgb> palette;
     bool compressed = false;
+    std::optional<std::vector<std::uint8_t>> profile;  // an embedded profile read on the way to the pixels
 
     [[nodiscard]] Bitmap new_bitmap(int width, int height, Bitmap::Fill fill) const {
         Bitmap bitmap(width, height, h.bits_per_pixel, fill);
@@ -411,6 +445,16 @@ std::optional<Layout> read_layout(ByteSource& source) {
             layout.palette.push_back({e[2], e[1], e[0]});
         }
     }
+    // An embedded profile between the colour table and the pixels is read on the way.
+    const ColourSpace& colour = h.colour;
+    if (colour.embedded() && colour.profile_size <= kMaxProfileBytes && colour.profile_offset >= position &&
+        colour.profile_offset + colour.profile_size <= pixel_offset) {
+        if (!source.skip(colour.profile_offset - position)) fail_read();
+        std::vector<std::uint8_t> bytes(colour.profile_size);
+        const std::size_t profile_read = source.read_up_to(bytes.data(), bytes.size());
+        position = colour.profile_offset + profile_read;
+        if (profile_read == bytes.size()) layout.profile = std::move(bytes);
+    }
     if (!source.skip(pixel_offset - position)) fail_read();
 
     layout.compressed = h.compression == kCompressionRle8 || h.compression == kCompressionRle4;
@@ -425,7 +469,49 @@ std::optional<Layout> read_layout(ByteSource& source) {
     return layout;
 }
 
-Bitmap decode(ByteSource& source) {
+// The ICC profile of a calibrated colour space's endpoints and gammas.
+std::vector<std::uint8_t> calibrated_profile(const ColourSpace& colour) {
+    constexpr double kOne = 1 << 30;  // fixed point 2.30
+    std::array<Chromaticity, 3> primaries;
+    std::array<double, 3> white{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const double x = colour.endpoints[3 * i] / kOne, y = colour.endpoints[3 * i + 1] / kOne,
+                     z = colour.endpoints[3 * i + 2] / kOne;
+        const double sum = x + y + z;
+        if (!(sum > 0)) return {};
+        primaries[i] = {x / sum, y / sum};
+        white[0] += x, white[1] += y, white[2] += z;
+    }
+    // The white is where the three primaries at full strength add up to.
+    const double white_sum = white[0] + white[1] + white[2];
+    const std::array<double, 3> exponents{colour.gammas[0] / 65536.0, colour.gammas[1] / 65536.0,
+                                          colour.gammas[2] / 65536.0};
+    return rgb_profile({{white[0] / white_sum, white[1] / white_sum}, primaries[0], primaries[1], primaries[2]},
+                       exponents);
+}
+
+// The profile of the colour space the header names, once the pixels are read: an embedded one
+// read on the way to the pixels, or one after them (read now, moving on only), or one built
+// from calibrated endpoints. A profile that cannot be read leaves the picture as sRGB: it never
+// costs the user the picture.
+std::vector<std::uint8_t> colour_profile(ByteSource& source, const Layout& layout) {
+    const ColourSpace& colour = layout.h.colour;
+    if (colour.type == kCalibratedRgb) return calibrated_profile(colour);
+    if (!colour.embedded() || colour.profile_size > kMaxProfileBytes) return {};
+    if (layout.profile) return *layout.profile;
+    const std::uint64_t at = source.position();
+    if (colour.profile_offset < at) return {};
+    try {
+        if (!source.skip(colour.profile_offset - at)) return {};
+        std::vector<std::uint8_t> bytes(colour.profile_size);
+        if (source.read_up_to(bytes.data(), bytes.size()) != bytes.size()) return {};
+        return bytes;
+    } catch (const Error&) {
+        return {};
+    }
+}
+
+DecodedPicture decode(ByteSource& source) {
     const std::optional<Layout> layout = read_layout(source);
     if (!layout) return {};
     const Header& h = layout->h;
@@ -436,7 +522,7 @@ Bitmap decode(ByteSource& source) {
     } else {
         read_uncompressed(source, h, bitmap);
     }
-    return bitmap;
+    return {std::move(bitmap), colour_profile(source, *layout)};
 }
 
 // Copies pixel `from` of one row to pixel `to` of another, at any depth. 1 and 4-bit target
@@ -492,7 +578,7 @@ private:
     std::vector<std::int64_t> columns_;
 };
 
-Thumbnail read_thumbnail(ByteSource& source, Size box) {
+DecodedPreview read_thumbnail(ByteSource& source, Size box) {
     const std::optional<Layout> layout = read_layout(source);
     if (!layout) return {};
     const Header& h = layout->h;
@@ -523,7 +609,7 @@ Thumbnail read_thumbnail(ByteSource& source, Size box) {
             return row.data();
         });
         finish_rows_before(h.height);
-        return {size, std::move(sampler).result()};
+        return {{size, std::move(sampler).result()}, colour_profile(source, *layout)};
     }
 
     // Uncompressed rows: read the sampled ones, skip the rest.
@@ -538,26 +624,34 @@ Thumbnail read_thumbnail(ByteSource& source, Size box) {
         position = stored + 1;
         sampler.take(i, row.data());
     }
-    return {size, std::move(sampler).result()};
+    return {{size, std::move(sampler).result()}, colour_profile(source, *layout)};
 }
 
 }  // namespace
 
 Bitmap decode_bmp(std::span<const std::uint8_t> data) {
     MemorySource source(data);
+    return decode(source).picture;
+}
+
+DecodedPicture read_bmp(std::FILE* file) {
+    FileSource source(file);
     return decode(source);
+}
+
+DecodedPreview read_bmp_reduced(std::FILE* file, Size box) {
+    FileSource source(file);
+    return read_thumbnail(source, box);
 }
 
 Bitmap read_bmp_file(const std::string& path) {
     const UniqueFile file = open_for_reading(path);
-    FileSource source(file.get());
-    return decode(source);
+    return read_bmp(file.get()).picture;
 }
 
 Thumbnail read_bmp_thumbnail(const std::string& path, Size box) {
     const UniqueFile file = open_for_reading(path);
-    FileSource source(file.get());
-    return read_thumbnail(source, box);
+    return std::move(read_bmp_reduced(file.get(), box).thumbnail);
 }
 
 }  // namespace graphics

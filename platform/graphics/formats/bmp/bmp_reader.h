@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
 
 #include "platform/graphics/core/bitmap.h"
 #include "platform/graphics/core/thumbnail.h"
+#include "platform/graphics/formats/file_format.h"
 
 namespace graphics {
 
@@ -15,7 +17,16 @@ namespace graphics {
 // not starting with "BM" "Bitmap image is not valid"; any other fault a clear Error.
 [[nodiscard]] Bitmap decode_bmp(std::span<const std::uint8_t> data);
 
-// The same from a file; "Cannot open file <path>" when it cannot be opened.
+// The same from a file open at its start, with the colour profile a V4 or V5 header names: the
+// one embedded in the file (read in the same pass, after the pixels or on the way to them), or
+// one built from calibrated endpoints and gammas. sRGB, a profile in another file (never
+// opened) and any profile that cannot be read leave it empty.
+[[nodiscard]] DecodedPicture read_bmp(std::FILE* file);
+
+// The reduced copy read_bmp_thumbnail describes, with the profile, from a file open at its start.
+[[nodiscard]] DecodedPreview read_bmp_reduced(std::FILE* file, Size box);
+
+// The picture from a file by its name; "Cannot open file <path>" when it cannot be opened.
 [[nodiscard]] Bitmap read_bmp_file(const std::string& path);
 
 // The file's size from its header and a copy of exactly fit_inside(size, box), sampled by

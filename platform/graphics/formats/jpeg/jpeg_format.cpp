@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/graphics/formats/embedded_profile.h"
 #include "platform/graphics/formats/jpeg/jpeg_reader.h"
 
 namespace graphics {
@@ -20,14 +19,9 @@ bool has_signature(std::span<const std::uint8_t> first_bytes) {
     return first_bytes.size() >= 3 && first_bytes[0] == 0xFF && first_bytes[1] == 0xD8 && first_bytes[2] == 0xFF;
 }
 
-// Today's reader, then the profile from a second read of the file by its name.
-DecodedPicture read(std::FILE*, const std::string& path) {
-    return {read_jpeg_file(path), read_colour_profile(path, ProfileContainer::Jpeg)};
-}
+DecodedPicture read(std::FILE* file, const std::string&) { return read_jpeg(file); }
 
-DecodedPreview read_reduced(std::FILE*, const std::string& path, Size box) {
-    return {read_jpeg_thumbnail(path, box), read_colour_profile(path, ProfileContainer::Jpeg)};
-}
+DecodedPreview read_reduced(std::FILE* file, const std::string&, Size box) { return read_jpeg_reduced(file, box); }
 
 }  // namespace
 

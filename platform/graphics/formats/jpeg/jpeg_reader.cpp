@@ -13,6 +13,7 @@
 #include "platform/graphics/core/file_io.h"
 #include "platform/graphics/core/upright_rows.h"
 #include "platform/graphics/formats/jpeg/jpeg_common.h"
+#include "platform/graphics/formats/jpeg/jpeg_icc.h"
 
 #include <jerror.h>
 
@@ -53,6 +54,7 @@ struct Decompressor {
     jpeg::ErrorManager errors;
     jpeg_progress_mgr progress{};
     jpeg_decompress_struct info{};
+    std::vector<std::uint8_t> icc_profile;  // from the APP2 markers saved with the header
 
     Decompressor() {
         info.err = &errors;
@@ -135,6 +137,15 @@ Orientation saved_exif_orientation(const jpeg_decompress_struct& info) {
     return Orientation::Upright;
 }
 
+// The ICC profile of the APP2 markers saved while reading the header.
+std::vector<std::uint8_t> saved_icc_profile(const jpeg_decompress_struct& info) {
+    jpeg::IccChunks chunks;
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 2) chunks.add_app2({marker->data, marker->data_length});
+    }
+    return chunks.joined();
+}
+
 // The smallest of libjpeg's scales n/8 whose output is no smaller than `wanted` on either side.
 [[nodiscard]] unsigned reduced_scale(const jpeg_decompress_struct& info, Size wanted) {
     for (unsigned eighths = 1; eighths < 8; ++eighths) {
@@ -158,8 +169,10 @@ Bitmap decode(Decompressor& d, SetSource set_source, std::optional<Size> box = s
         info.progress = &d.progress;
         set_source(&info);
         jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);  // for the Exif orientation
+        jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);  // for the ICC profile
         jpeg_read_header(&info, TRUE);
     }));
+    d.icc_profile = saved_icc_profile(info);
 
     // Refuse before jpeg_start_decompress sizes its own buffers for the picture.
     if (static_cast<std::int64_t>(info.image_width) * info.image_height > kMaxPixels) {
@@ -263,21 +276,31 @@ Bitmap decode_jpeg(std::span<const std::uint8_t> data) {
         d, [&](j_decompress_ptr info) { jpeg_mem_src(info, data.data(), static_cast<unsigned long>(data.size())); });
 }
 
+DecodedPicture read_jpeg(std::FILE* file) {
+    Decompressor d;
+    Bitmap picture = decode(d, [&](j_decompress_ptr info) { jpeg_stdio_src(info, file); });
+    return {std::move(picture), std::move(d.icc_profile)};
+}
+
+DecodedPreview read_jpeg_reduced(std::FILE* file, Size box) {
+    Decompressor d;
+    Bitmap reduced = decode(
+        d, [&](j_decompress_ptr info) { jpeg_stdio_src(info, file); }, box);
+    const auto stored_width = static_cast<int>(d.info.image_width);
+    const auto stored_height = static_cast<int>(d.info.image_height);
+    const Size size = swaps_axes(saved_exif_orientation(d.info)) ? Size{stored_height, stored_width}
+                                                                 : Size{stored_width, stored_height};
+    return {{size, std::move(reduced)}, std::move(d.icc_profile)};
+}
+
 Bitmap read_jpeg_file(const std::string& path) {
     const UniqueFile file = open_for_reading(path);
-    Decompressor d;  // after the file: destroyed first, while the file it reads is still open
-    return decode(d, [&](j_decompress_ptr info) { jpeg_stdio_src(info, file.get()); });
+    return read_jpeg(file.get()).picture;
 }
 
 Thumbnail read_jpeg_thumbnail(const std::string& path, Size box) {
     const UniqueFile file = open_for_reading(path);
-    Decompressor d;
-    Bitmap reduced = decode(
-        d, [&](j_decompress_ptr info) { jpeg_stdio_src(info, file.get()); }, box);
-    const auto stored_width = static_cast<int>(d.info.image_width);
-    const auto stored_height = static_cast<int>(d.info.image_height);
-    if (swaps_axes(saved_exif_orientation(d.info))) return {{stored_height, stored_width}, std::move(reduced)};
-    return {{stored_width, stored_height}, std::move(reduced)};
+    return std::move(read_jpeg_reduced(file.get(), box).thumbnail);
 }
 
 }  // namespace graphics

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/graphics/formats/embedded_profile.h"
 #include "platform/graphics/formats/png/png_reader.h"
 
 namespace graphics {
@@ -21,14 +20,9 @@ bool has_signature(std::span<const std::uint8_t> first_bytes) {
            std::equal(kSignature.begin(), kSignature.end(), first_bytes.begin());
 }
 
-// Today's reader, then the profile from a second read of the file by its name.
-DecodedPicture read(std::FILE*, const std::string& path) {
-    return {read_png_file(path), read_colour_profile(path, ProfileContainer::Png)};
-}
+DecodedPicture read(std::FILE* file, const std::string&) { return read_png(file); }
 
-DecodedPreview read_reduced(std::FILE*, const std::string& path, Size box) {
-    return {read_png_thumbnail(path, box), read_colour_profile(path, ProfileContainer::Png)};
-}
+DecodedPreview read_reduced(std::FILE* file, const std::string&, Size box) { return read_png_reduced(file, box); }
 
 }  // namespace
 

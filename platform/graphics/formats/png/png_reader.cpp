@@ -5,13 +5,16 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "platform/graphics/colour/colour_profile.h"
 #include "platform/graphics/core/errors.h"
 #include "platform/graphics/core/exif_orientation.h"
 #include "platform/graphics/core/file_io.h"
 #include "platform/graphics/core/row_sampler.h"
 #include "platform/graphics/core/upright_rows.h"
+#include "platform/graphics/formats/png/png_chunks.h"
 
 namespace graphics {
 
@@ -80,26 +83,85 @@ bool skip(Input& input, std::uint64_t length) {
     return true;
 }
 
-// The orientation of the file's eXIf chunk, wherever it lies: writers put it before the pixels
-// or after them (ImageMagick does), so the chunk list is walked first, reading only the chunk
-// headers, and the input is then put back at its start. Anything unexpected ends the walk with
-// the picture as stored; faults in the chunks themselves are libpng's to find.
-Orientation exif_chunk_orientation(Input& input) {
+// A chunk's data is read whole only up to these sizes; past them it is skipped (a profile's
+// compressed form is far smaller than its limit, and a text of Exif far smaller than this).
+constexpr std::uint64_t kMaxIccpChunkBytes = 4 * kMaxProfileBytes;
+constexpr std::uint64_t kMaxTextChunkBytes = 4 * kMaxExifBytes;
+
+// What the chunk walk finds besides libpng: the orientation and the colour profile.
+struct ChunkFacts {
     Orientation orientation = Orientation::Upright;
+    std::vector<std::uint8_t> icc_profile;
+};
+
+// Reads a chunk's data and CRC (`typed` gets the type and then the data); false when the file
+// ends first or the CRC does not match.
+bool read_checked(Input& input, const std::uint8_t* type, std::uint32_t length, std::vector<std::uint8_t>& typed) {
+    typed.resize(std::size_t{length} + 8);
+    std::memcpy(typed.data(), type, 4);
+    std::size_t got = 0;
+    if (!read_some(input, typed.data() + 4, std::size_t{length} + 4, got) || got != std::size_t{length} + 4) {
+        return false;
+    }
+    const std::uint32_t stored_crc = png_get_uint_32(typed.data() + 4 + length);
+    typed.resize(std::size_t{length} + 4);
+    return png::crc_matches(typed, stored_crc);
+}
+
+// The orientation and the colour profile, from one walk over the chunk list ahead of libpng,
+// reading only the chunk headers and the few chunks it wants, after which the input is put back
+// at its start. The orientation comes from eXIf wherever it lies (writers put it before the
+// pixels or after them, as ImageMagick does), else from ImageMagick's "Raw profile type exif"
+// text; the profile from iCCP before the pixels, else none for an sRGB chunk, else from cHRM
+// and gAMA. Anything unexpected ends the walk with what was found; faults in the chunks
+// themselves are libpng's to find.
+ChunkFacts walk_chunks(Input& input) {
+    ChunkFacts facts;
+    std::optional<Orientation> exif_orientation;
+    std::optional<Orientation> text_orientation;
+    bool seen_pixels = false, seen_iccp = false, seen_srgb = false;
+    std::vector<std::uint8_t> chrm, gama, typed;
     std::uint8_t header[8];
     std::size_t got = 0;
     if (read_some(input, header, 8, got) && got == 8 && png_sig_cmp(header, 0, 8) == 0) {
         while (read_some(input, header, 8, got) && got == 8) {
             const std::uint32_t length = png_get_uint_32(header);
-            if (std::memcmp(header + 4, "IEND", 4) == 0) break;
-            if (std::memcmp(header + 4, "eXIf", 4) == 0) {
+            const auto is = [&](const char* type) { return std::memcmp(header + 4, type, 4) == 0; };
+            if (is("IEND")) break;
+            bool consumed = false;  // the data and CRC read already
+            if (is("IDAT")) {
+                seen_pixels = true;
+                if (exif_orientation) break;  // nothing after the pixels can change what was found
+            } else if (is("eXIf") && !exif_orientation) {
                 std::vector<std::uint8_t> exif(std::min<std::size_t>(length, kMaxExifBytes));
-                if (read_some(input, exif.data(), exif.size(), got)) {
-                    orientation = exif_block_orientation(std::span(exif.data(), got));
+                exif_orientation = Orientation::Upright;
+                if (!read_some(input, exif.data(), exif.size(), got)) break;
+                exif_orientation = exif_block_orientation(std::span(exif.data(), got));
+                if (got != exif.size() || !skip(input, std::uint64_t{length} - got + 4)) break;
+                consumed = true;
+                if (seen_pixels) break;
+            } else if ((is("tEXt") || is("zTXt")) && !text_orientation && !exif_orientation &&
+                       length <= kMaxTextChunkBytes) {
+                if (!read_checked(input, header + 4, length, typed)) break;
+                consumed = true;
+                const auto block = png::raw_profile_exif(is("zTXt"), std::span(typed).subspan(4), kMaxExifBytes);
+                if (block) text_orientation = exif_block_orientation(*block);
+            } else if (!seen_pixels && is("iCCP") && !seen_iccp) {
+                seen_iccp = true;  // one profile at most: a malformed first one is none
+                if (length <= kMaxIccpChunkBytes) {
+                    if (!read_checked(input, header + 4, length, typed)) break;
+                    consumed = true;
+                    facts.icc_profile = png::iccp_profile(std::span(typed).subspan(4));
                 }
-                break;
+            } else if (!seen_pixels && is("sRGB")) {
+                seen_srgb = true;
+            } else if (!seen_pixels &&
+                       ((is("cHRM") && length == 32 && chrm.empty()) || (is("gAMA") && length == 4 && gama.empty()))) {
+                if (!read_checked(input, header + 4, length, typed)) break;
+                consumed = true;
+                (is("cHRM") ? chrm : gama).assign(typed.begin() + 4, typed.end());
             }
-            if (!skip(input, std::uint64_t{length} + 4)) break;  // the data and its CRC
+            if (!consumed && !skip(input, std::uint64_t{length} + 4)) break;  // the data and its CRC
         }
     }
     if (input.file != nullptr) {
@@ -107,7 +169,14 @@ Orientation exif_chunk_orientation(Input& input) {
     } else {
         input.position = 0;
     }
-    return orientation;
+    facts.orientation = exif_orientation.value_or(text_orientation.value_or(Orientation::Upright));
+    if (!seen_iccp && !seen_srgb) {
+        const auto given = [](const std::vector<std::uint8_t>& data) {
+            return data.empty() ? std::nullopt : std::optional<std::span<const std::uint8_t>>(data);
+        };
+        facts.icc_profile = png::chrm_gama_profile(given(chrm), given(gama));
+    }
+    return facts;
 }
 
 // Reads the chunks up to the first IDAT. False on a libpng fault (reason in session.reason).
@@ -185,7 +254,7 @@ class Reader {
 public:
     explicit Reader(const Input& input) {
         s_.input = input;
-        orientation_ = exif_chunk_orientation(s_.input);
+        facts_ = walk_chunks(s_.input);
         s_.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s_, on_error, on_warning);
         if (s_.png == nullptr) throw Error(messages::kOutOfResources);
         s_.info = png_create_info_struct(s_.png);
@@ -204,7 +273,7 @@ public:
     // The header, checked against the pixel limit, with the transforms set.
     [[nodiscard]] Header header() {
         Header h;
-        h.orientation = orientation_;
+        h.orientation = facts_.orientation;
         if (!read_info(s_, h)) fail();
         if (std::int64_t{h.width} * h.height > kMaxPixels) throw Error(messages::kOutOfResources);
         if (!set_transforms(s_, h)) fail();
@@ -222,8 +291,13 @@ public:
 private:
     [[noreturn]] void fail() const { throw Error(std::string("PNG error: ") + s_.reason); }
 
+public:
+    // The profile found by the chunk walk (moved out once).
+    [[nodiscard]] std::vector<std::uint8_t> take_icc_profile() { return std::move(facts_.icc_profile); }
+
+private:
     Session s_;
-    Orientation orientation_ = Orientation::Upright;
+    ChunkFacts facts_;
 };
 
 // An interlaced picture turned upright: every pixel of every pass goes straight to its upright
@@ -261,8 +335,7 @@ Bitmap decode_interlaced_upright(Reader& reader, const Header& h) {
     return std::move(context.bitmap);
 }
 
-Bitmap decode(const Input& input) {
-    Reader reader(input);
+Bitmap decode_pixels(Reader& reader) {
     const Header h = reader.header();
     const int width = static_cast<int>(h.width);
     const int height = static_cast<int>(h.height);
@@ -314,26 +387,13 @@ Bitmap decode(const Input& input) {
     return std::move(context.bitmap);
 }
 
-}  // namespace
-
-Bitmap decode_png(std::span<const std::uint8_t> data) {
-    Input input;
-    input.data = data.data();
-    input.size = data.size();
-    return decode(input);
+DecodedPicture decode(const Input& input) {
+    Reader reader(input);
+    Bitmap picture = decode_pixels(reader);
+    return {std::move(picture), reader.take_icc_profile()};
 }
 
-Bitmap read_png_file(const std::string& path) {
-    const UniqueFile file = open_for_reading(path);
-    Input input;
-    input.file = file.get();
-    return decode(input);
-}
-
-Thumbnail read_png_thumbnail(const std::string& path, Size box) {
-    const UniqueFile file = open_for_reading(path);
-    Input input;
-    input.file = file.get();
+DecodedPreview decode_reduced(const Input& input, Size box) {
     Header h;
     {
         Reader reader(input);
@@ -358,17 +418,52 @@ Thumbnail read_png_thumbnail(const std::string& path, Size box) {
                                 if (rows->bytes_per_pixel == 4) composite_over_white(row, row, width, 4);
                                 return rows->sampler.offer(y, row, rows->bytes_per_pixel);
                             }});
-            return {upright, turned_upright(std::move(context.sampler).result(), h.orientation)};
+            return {{upright, turned_upright(std::move(context.sampler).result(), h.orientation)},
+                    reader.take_icc_profile()};
         }
     }
     // An interlaced row is only complete after the last pass: decode whole (upright), then sample.
-    if (std::fseek(file.get(), 0, SEEK_SET) != 0) throw Error(messages::kStreamRead);
-    const Bitmap picture = decode(input);
+    Input again = input;
+    if (again.file != nullptr && std::fseek(again.file, 0, SEEK_SET) != 0) throw Error(messages::kStreamRead);
+    again.position = 0;
+    DecodedPicture whole = decode(again);
+    const Bitmap& picture = whole.picture;
     const Size size{picture.width(), picture.height()};
     RowSampler sampler(size, fit_inside(size, box));
     for (int y = 0; y < picture.height() && sampler.offer(y, picture.row(y), picture.bits_per_pixel() / 8); ++y) {
     }
-    return {size, std::move(sampler).result()};
+    return {{size, std::move(sampler).result()}, std::move(whole.icc_profile)};
+}
+
+}  // namespace
+
+Bitmap decode_png(std::span<const std::uint8_t> data) {
+    Input input;
+    input.data = data.data();
+    input.size = data.size();
+    return decode(input).picture;
+}
+
+DecodedPicture read_png(std::FILE* file) {
+    Input input;
+    input.file = file;
+    return decode(input);
+}
+
+DecodedPreview read_png_reduced(std::FILE* file, Size box) {
+    Input input;
+    input.file = file;
+    return decode_reduced(input, box);
+}
+
+Bitmap read_png_file(const std::string& path) {
+    const UniqueFile file = open_for_reading(path);
+    return read_png(file.get()).picture;
+}
+
+Thumbnail read_png_thumbnail(const std::string& path, Size box) {
+    const UniqueFile file = open_for_reading(path);
+    return std::move(read_png_reduced(file.get(), box).thumbnail);
 }
 
 }  // namespace graphics
