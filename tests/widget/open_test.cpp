@@ -63,11 +63,12 @@ TEST_F(FormTest, CancelChangesNothing) {
     EXPECT_TRUE(WorkspaceState.FrameShown);
 }
 
-TEST_F(FormTest, BitmapUnderJpegFilterFailsAndKeepsTheOldPicture) {
+// (A bitmap under the JPEG filter opens by its content: text is what fails there now.)
+TEST_F(FormTest, NoPictureUnderJpegFilterFailsAndKeepsTheOldPicture) {
     open(write_bmp("photo.bmp", 800, 600), 3);
     form->ui.ScrollBar1->SetPosition(5);
     const graphics::Bitmap old_wallpaper = form->ui.Image2->picture();
-    open(write_bmp("other.bmp", 300, 200), 1);
+    open(write_file("other.bmp", "a few words, no picture in any format"), 1);
 
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], "JPEG error #52.");

@@ -16,7 +16,12 @@ struct CurveFree {
 };
 using Curve = std::unique_ptr<cmsToneCurve, CurveFree>;
 
-[[nodiscard]] bool inside_diagram(Chromaticity c) { return c.x >= 0 && c.y > 0 && c.x + c.y <= 1; }
+// Inside the diagram, give or take the rounding of colorants adapted to another white (a wide
+// gamut's red can come out a hair past the edge).
+[[nodiscard]] bool inside_diagram(Chromaticity c) {
+    constexpr double kSlack = 0.01;
+    return c.x >= -kSlack && c.y > 0 && c.x + c.y <= 1 + kSlack;
+}
 
 }  // namespace
 

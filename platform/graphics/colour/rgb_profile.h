@@ -27,7 +27,7 @@ inline constexpr RgbPrimaries kSrgbPrimaries{{0.3127, 0.3290}, {0.64, 0.33}, {0.
 
 // An ICC profile built for `primaries`, each channel decoded to linear light by the power
 // `exponents` gives it (2.2 for a file gamma of 1/2.2), or by sRGB's curve without exponents.
-// Empty for what describes no usable space: a chromaticity outside the diagram, primaries on
+// Empty for what describes no usable space: a chromaticity outside the diagram (beyond rounding), primaries on
 // one line, an exponent not in (0, 10].
 [[nodiscard]] std::vector<std::uint8_t> rgb_profile(const RgbPrimaries& primaries,
                                                     std::optional<std::array<double, 3>> exponents);
