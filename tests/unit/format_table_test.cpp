@@ -234,6 +234,30 @@ TEST_P(FormatTable, AFileOfNoFormatKeepsTheNamedReadersReport) {
     }
 }
 
+// A file that starts as another format but is broken further on: that format fails, and the
+// report is the named reader's, as before files opened by their content.
+TEST(FormatTableRows, ABrokenFileOfAnotherFormatKeepsTheNamedReadersReport) {
+    Bytes broken = tagged_png();
+    broken.resize(40);
+    const TempFile file(broken, ".jpg");
+    std::string expected = "(opened)";
+    {
+        const graphics::UniqueFile opened = graphics::open_for_reading(file.path());
+        try {
+            (void)graphics::format_for_extension("jpg")->read(opened.get(), file.path());
+        } catch (const Error& e) {
+            expected = e.what();
+        }
+    }
+    EXPECT_NE(expected, "(opened)");
+    try {
+        (void)open_picture_file(file.path(), 4);
+        ADD_FAILURE() << "opened";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.what(), expected);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Formats, FormatTable,
     testing::Values(

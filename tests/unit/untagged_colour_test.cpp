@@ -142,6 +142,18 @@ TEST(PngColourChunks, AnEmbeddedProfileWinsOverChromaticities) {
     EXPECT_EQ(opened.icc_profile, p3);
 }
 
+// A damaged chunk read along the way (here a comment) does not end the search for the profile.
+TEST(PngColourChunks, AProfileAfterADamagedTextIsStillRead) {
+    const Bytes p3 = colour_fixtures::display_p3_profile();
+    const std::string comment = "Comment";
+    Bytes text(comment.begin(), comment.end());
+    text.push_back(0);
+    text.push_back('x');
+    const auto opened =
+        open_bytes(png_with(chunk("tEXt", text, false) + chunk("iCCP", colour_fixtures::iccp_data(p3))), ".png");
+    EXPECT_EQ(opened.icc_profile, p3);
+}
+
 // ---- PNG: ImageMagick's Exif text ------------------------------------------------------------
 
 // A bare Exif block (little-endian TIFF header, one IFD) holding one Orientation.
@@ -208,6 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
                      return png_with(chunk("tEXt", text));
                  },
                  8, 6},
+        TextCase{"text_with_a_bad_crc_is_ignored",
+                 [] { return png_with(chunk("tEXt", raw_profile_text(exif_block(6)), false)); }, 8, 6},
         TextCase{"text_cut_short_is_ignored",
                  [] {
                      Bytes text = raw_profile_text(exif_block(6));

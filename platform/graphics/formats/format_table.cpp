@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 
 #include "platform/graphics/core/errors.h"
 #include "platform/graphics/core/file_io.h"
@@ -53,6 +54,7 @@ auto read_by_content(const std::string& path, const FileFormat& named, Read read
             return read(*other, file.get());
         } catch (const Error&) {
             if (std::fseek(file.get(), 0, SEEK_SET) != 0) throw Error(messages::kStreamRead);
+            std::clearerr(file.get());
         }
     }
     return read(named, file.get());

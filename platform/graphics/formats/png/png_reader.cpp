@@ -94,9 +94,10 @@ struct ChunkFacts {
     std::vector<std::uint8_t> icc_profile;
 };
 
-// Reads a chunk's data and CRC (`typed` gets the type and then the data); false when the file
-// ends first or the CRC does not match.
-bool read_checked(Input& input, const std::uint8_t* type, std::uint32_t length, std::vector<std::uint8_t>& typed) {
+// Reads a chunk's data and CRC: `typed` gets the type and then the data, `crc_ok` whether the
+// CRC matches. False when the file ends first.
+bool read_chunk(Input& input, const std::uint8_t* type, std::uint32_t length, std::vector<std::uint8_t>& typed,
+                bool& crc_ok) {
     typed.resize(std::size_t{length} + 8);
     std::memcpy(typed.data(), type, 4);
     std::size_t got = 0;
@@ -105,7 +106,8 @@ bool read_checked(Input& input, const std::uint8_t* type, std::uint32_t length, 
     }
     const std::uint32_t stored_crc = png_get_uint_32(typed.data() + 4 + length);
     typed.resize(std::size_t{length} + 4);
-    return png::crc_matches(typed, stored_crc);
+    crc_ok = png::crc_matches(typed, stored_crc);
+    return true;
 }
 
 // The orientation and the colour profile, from one walk over the chunk list ahead of libpng,
@@ -121,6 +123,7 @@ ChunkFacts walk_chunks(Input& input) {
     std::optional<Orientation> text_orientation;
     bool seen_pixels = false, seen_iccp = false, seen_srgb = false;
     std::vector<std::uint8_t> chrm, gama, typed;
+    bool crc_ok = false;
     std::uint8_t header[8];
     std::size_t got = 0;
     if (read_some(input, header, 8, got) && got == 8 && png_sig_cmp(header, 0, 8) == 0) {
@@ -142,24 +145,26 @@ ChunkFacts walk_chunks(Input& input) {
                 if (seen_pixels) break;
             } else if ((is("tEXt") || is("zTXt")) && !text_orientation && !exif_orientation &&
                        length <= kMaxTextChunkBytes) {
-                if (!read_checked(input, header + 4, length, typed)) break;
+                if (!read_chunk(input, header + 4, length, typed, crc_ok)) break;
                 consumed = true;
-                const auto block = png::raw_profile_exif(is("zTXt"), std::span(typed).subspan(4), kMaxExifBytes);
+                const auto block = crc_ok
+                                       ? png::raw_profile_exif(is("zTXt"), std::span(typed).subspan(4), kMaxExifBytes)
+                                       : std::nullopt;
                 if (block) text_orientation = exif_block_orientation(*block);
             } else if (!seen_pixels && is("iCCP") && !seen_iccp) {
                 seen_iccp = true;  // one profile at most: a malformed first one is none
                 if (length <= kMaxIccpChunkBytes) {
-                    if (!read_checked(input, header + 4, length, typed)) break;
+                    if (!read_chunk(input, header + 4, length, typed, crc_ok)) break;
                     consumed = true;
-                    facts.icc_profile = png::iccp_profile(std::span(typed).subspan(4));
+                    if (crc_ok) facts.icc_profile = png::iccp_profile(std::span(typed).subspan(4));
                 }
             } else if (!seen_pixels && is("sRGB")) {
                 seen_srgb = true;
             } else if (!seen_pixels &&
                        ((is("cHRM") && length == 32 && chrm.empty()) || (is("gAMA") && length == 4 && gama.empty()))) {
-                if (!read_checked(input, header + 4, length, typed)) break;
+                if (!read_chunk(input, header + 4, length, typed, crc_ok)) break;
                 consumed = true;
-                (is("cHRM") ? chrm : gama).assign(typed.begin() + 4, typed.end());
+                if (crc_ok) (is("cHRM") ? chrm : gama).assign(typed.begin() + 4, typed.end());
             }
             if (!consumed && !skip(input, std::uint64_t{length} + 4)) break;  // the data and its CRC
         }
