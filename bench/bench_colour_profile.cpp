@@ -12,9 +12,10 @@
 #include <string>
 
 #include "bench/bench_support.h"
-#include "platform/graphics/colour_profile.h"
-#include "platform/graphics/picture_loader.h"
-#include "platform/graphics/pixel_ops.h"
+#include "platform/graphics/colour/colour_profile.h"
+#include "platform/graphics/core/pixel_ops.h"
+#include "platform/graphics/formats/format_table.h"
+#include "platform/graphics/formats/jpeg/jpeg_format.h"
 #include "tests/support/colour_fixtures.h"
 
 namespace {
@@ -56,10 +57,9 @@ void make_photos_once() {
 // What the main window does to open a picture, bar the view.
 void open(benchmark::State& state, const char* path) {
     for (auto _ : state) {
-        graphics::Bitmap picture = graphics::load_picture_as(path, graphics::PictureFormat::Jpeg);
-        const auto transform =
-            graphics::ColourTransform::to_srgb(graphics::load_colour_profile_as(path, graphics::PictureFormat::Jpeg));
-        benchmark::DoNotOptimize(picture.row(0));
+        const graphics::DecodedPicture opened = graphics::open_picture(path, graphics::kJpegFormat);
+        const auto transform = graphics::ColourTransform::to_srgb(opened.icc_profile);
+        benchmark::DoNotOptimize(opened.picture.row(0));
         benchmark::DoNotOptimize(transform.get());
     }
 }
@@ -69,7 +69,7 @@ void BM_OpenJpegTagged(benchmark::State& state) { open(state, kTaggedPath); }
 // A 480 x 480 wallpaper of the photo, converted in place. Each round converts the previous
 // round's output: the cost does not depend on the colours.
 void convert_wallpaper(benchmark::State& state, const colour_fixtures::Bytes& profile) {
-    const graphics::Bitmap photo = graphics::load_picture_as(kPlainPath, graphics::PictureFormat::Jpeg);
+    const graphics::Bitmap photo = graphics::open_picture(kPlainPath, graphics::kJpegFormat).picture;
     graphics::Bitmap wallpaper = graphics::render_crop(photo, {1000, 1000, 2400, 2400}, 480, 480);
     const auto transform = graphics::ColourTransform::to_srgb(profile);
     if (!transform) std::abort();

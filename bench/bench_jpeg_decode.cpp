@@ -20,7 +20,7 @@
 
 #include <jpeglib.h>
 
-#include "platform/graphics/jpeg_reader.h"
+#include "platform/graphics/formats/jpeg/jpeg_reader.h"
 
 #include "bench/bench_support.h"
 

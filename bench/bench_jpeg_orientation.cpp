@@ -20,8 +20,8 @@
 
 #include <jpeglib.h>
 
-#include "platform/graphics/jpeg_reader.h"
-#include "platform/graphics/upright_rows.h"
+#include "platform/graphics/core/upright_rows.h"
+#include "platform/graphics/formats/jpeg/jpeg_reader.h"
 
 #include "bench/bench_support.h"
 

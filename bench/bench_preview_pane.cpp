@@ -18,8 +18,8 @@
 #include <string>
 
 #include "platform/forms/picture_preview.h"
-#include "platform/graphics/file_io.h"
-#include "platform/graphics/jpeg_reader.h"
+#include "platform/graphics/core/file_io.h"
+#include "platform/graphics/formats/jpeg/jpeg_reader.h"
 #include "tests/support/libjpeg_encoder.h"
 
 #include "bench/bench_support.h"

@@ -16,9 +16,9 @@
 #include "main_window/Unit1.h"
 #include "platform/forms/image_control.h"
 #include "platform/forms/picture_dialog.h"
-#include "platform/graphics/bmp_writer.h"
-#include "platform/graphics/file_io.h"
-#include "platform/graphics/pixel_ops.h"
+#include "platform/graphics/core/file_io.h"
+#include "platform/graphics/core/pixel_ops.h"
+#include "platform/graphics/formats/bmp/bmp_writer.h"
 
 namespace {
 

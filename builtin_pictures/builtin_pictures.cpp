@@ -5,10 +5,10 @@
 #include <span>
 
 #include "platform/forms/image_control.h"
-#include "platform/graphics/bmp_reader.h"
-#include "platform/graphics/colour_key.h"
-#include "platform/graphics/errors.h"
-#include "platform/graphics/jpeg_reader.h"
+#include "platform/graphics/core/colour_key.h"
+#include "platform/graphics/core/errors.h"
+#include "platform/graphics/formats/bmp/bmp_reader.h"
+#include "platform/graphics/formats/jpeg/jpeg_reader.h"
 
 // The pictures live in a static library, so their resource must be registered by hand.
 static void register_art_resource() { Q_INIT_RESOURCE(art); }

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QRect>
 
-#include "platform/graphics/bitmap.h"
+#include "platform/graphics/core/bitmap.h"
 
 // The pictures compiled into the program (art/art.qrc), decoded by our own readers.
 namespace builtin_pictures {

@@ -1,6 +1,6 @@
 # layer_headers(<target> <PUBLIC|PRIVATE|INTERFACE> <headers...>)
 #
-# Every #include names its path from the project root ("platform/graphics/bitmap.h"), yet a
+# Every #include names its path from the project root ("platform/graphics/core/bitmap.h"), yet a
 # target sees only its own headers and those of the targets it links. Each target gets an
 # include folder in the build tree that mirrors the root for its own headers alone (symbolic
 # links to the sources), so an include of a layer the target does not link fails to build.

@@ -66,10 +66,11 @@ set(CPACK_PACKAGE_CONTACT "Zarvo developers <developers@zarvo.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turns a photo into a wallpaper for a handheld device")
 # One line of at most 80 characters each, as Debian's control files want them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Zarvo opens a photo (JPEG, PNG, WebP, TIFF, HEIC, AVIF or BMP), places a crop
-frame locked to a handheld screen's shape over it, shows the crop rendered at
-the screen's exact resolution inside a picture of the device, and saves it as
-JPEG or BMP. Screens: 480 x 480, 320 x 320, 320 x 240, or any size typed.")
+    "Zarvo opens a photo (JPEG, PNG, WebP, TIFF, HEIC, AVIF, JPEG XL or BMP),
+places a crop frame locked to a handheld screen's shape over it, shows the crop
+rendered at the screen's exact resolution inside a picture of the device, and
+saves it as JPEG or BMP. Screens: 480 x 480, 320 x 320, 320 x 240, or any size
+typed. A whole set of photos can be framed one by one and saved at once.")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://zarvo.org/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The install step sees the final prefix (/usr), so the menu entry names /usr paths.

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_decoder.h"
-#include "platform/graphics/bmp_reader.h"
-#include "platform/graphics/bmp_writer.h"
+#include "platform/graphics/formats/bmp/bmp_reader.h"
+#include "platform/graphics/formats/bmp/bmp_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     return fuzz_decoder(graphics::decode_bmp, data, size,

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/graphics/colour_profile.h"
+#include "platform/graphics/colour/colour_profile.h"
+#include "platform/graphics/formats/embedded_profile.h"
 
 namespace {
 

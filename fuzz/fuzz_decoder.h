@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/graphics/bitmap.h"
-#include "platform/graphics/errors.h"
+#include "platform/graphics/core/bitmap.h"
+#include "platform/graphics/core/errors.h"
 
 // One fuzz input through a reader's decode from memory: it must give a picture or a
 // graphics::Error, never a crash, a read outside the data or an undefined operation. The last

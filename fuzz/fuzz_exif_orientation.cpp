@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "platform/graphics/exif_orientation.h"
+#include "platform/graphics/core/exif_orientation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto value = static_cast<int>(graphics::exif_orientation(std::span(data, size)));

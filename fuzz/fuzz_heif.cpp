@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_decoder.h"
-#include "platform/graphics/heif_reader.h"
+#include "platform/graphics/formats/heif/heif_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     return fuzz_decoder(graphics::decode_heif, data, size);

@@ -6,7 +6,7 @@
 
 #include "fuzz/fuzz_decoder.h"
 #include "fuzz/jpeg_frame_size.h"
-#include "platform/graphics/jpeg_reader.h"
+#include "platform/graphics/formats/jpeg/jpeg_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (declares_huge_jpeg_frame(data, size)) return 0;

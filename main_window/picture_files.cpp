@@ -2,68 +2,74 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
+#include <string_view>
 
-#include "platform/graphics/picture_loader.h"
+#include "platform/graphics/formats/format_table.h"
+#include "platform/graphics/formats/jpeg/jpeg_format.h"
+#include "platform/graphics/formats/picture_loader.h"
 
 namespace picture_files {
 
 namespace {
 
-struct OpenFormat {
-    std::vector<std::string> extensions;
-    std::vector<std::string> media_types;
-};
+// The format a choice in the open dialog names: JPEG for filter 1 or 2, else the extension's.
+const graphics::FileFormat& named_format(const std::string& path, int filter_index) {
+    if (filter_index == 1 || filter_index == 2) return graphics::kJpegFormat;
+    return graphics::format_named_by_extension(path);
+}
 
-// Every format the open dialog reads, in the order of its "All pictures" patterns.
-const std::vector<OpenFormat>& open_formats() {
-    static const std::vector<OpenFormat> formats{
-        {{"jpg", "jpeg"}, {"image/jpeg"}},
-        {{"bmp"}, {"image/bmp"}},
-        {{"png"}, {"image/png"}},
-        {{"webp"}, {"image/webp"}},
-        {{"heic", "heif", "avif"}, {"image/heif", "image/heic", "image/avif"}},
-        {{"tif", "tiff"}, {"image/tiff"}},
-    };
-    return formats;
+// "*.a *.b" with `separator` " ", "*.a;*.b" with ";".
+std::string patterns(const graphics::FileFormat& format, std::string_view separator) {
+    std::string text;
+    for (const std::string_view extension : format.extensions) {
+        if (!text.empty()) text += separator;
+        text += "*.";
+        text += extension;
+    }
+    return text;
+}
+
+std::string build_open_picture_filter() {
+    std::string all_shown, all_matched;
+    for (const graphics::FileFormat* format : graphics::file_formats()) {
+        all_shown += (all_shown.empty() ? "" : " ") + patterns(*format, " ");
+        all_matched += (all_matched.empty() ? "" : ";") + patterns(*format, ";");
+    }
+    std::string filter = kSavePictureFilter;
+    filter += "|All pictures (" + all_shown + ")|" + all_matched;
+    for (const graphics::FileFormat* format : graphics::file_formats()) {
+        if (format->filter_caption.empty()) continue;
+        filter +=
+            "|" + std::string(format->filter_caption) + " (" + patterns(*format, " ") + ")|" + patterns(*format, ";");
+    }
+    return filter;
 }
 
 }  // namespace
 
-std::vector<std::string> media_types() {
-    std::vector<std::string> types;
-    for (const OpenFormat& format : open_formats())
-        types.insert(types.end(), format.media_types.begin(), format.media_types.end());
-    return types;
+const std::string& open_picture_filter() {
+    static const std::string filter = build_open_picture_filter();
+    return filter;
 }
 
-std::string all_pictures_patterns() {
-    std::string patterns;
-    for (const OpenFormat& format : open_formats()) {
-        for (const std::string& extension : format.extensions) {
-            if (!patterns.empty()) patterns += ';';
-            patterns += "*." + extension;
-        }
-    }
-    return patterns;
-}
+std::vector<std::string> media_types() { return graphics::media_types(); }
 
 graphics::Bitmap load_picture(const std::string& path, int filter_index) {
-    if (filter_index == 1 || filter_index == 2) return graphics::load_picture_as(path, graphics::PictureFormat::Jpeg);
-    return graphics::load_picture_by_extension(path);
+    return open_picture_file(path, filter_index).picture;
 }
 
 std::vector<std::uint8_t> load_colour_profile(const std::string& path, int filter_index) {
-    if (filter_index == 1 || filter_index == 2) {
-        return graphics::load_colour_profile_as(path, graphics::PictureFormat::Jpeg);
+    try {
+        return open_picture_file(path, filter_index).icc_profile;
+    } catch (const std::exception&) {
+        return {};
     }
-    return graphics::load_colour_profile_by_extension(path);
 }
 
 OpenedPicture open_picture_file(const std::string& path, int filter_index) {
-    OpenedPicture opened;
-    opened.picture = load_picture(path, filter_index);
-    opened.icc_profile = load_colour_profile(path, filter_index);
-    return opened;
+    graphics::DecodedPicture decoded = graphics::open_picture(path, named_format(path, filter_index));
+    return {std::move(decoded.picture), std::move(decoded.icc_profile)};
 }
 
 int filter_index_for(const std::string& path) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/bitmap.h"
+#include "platform/graphics/core/bitmap.h"
 
 // Zarvo's picture files: what its open and save dialogs offer, and which reader a choice in
 // them asks for. Pure code, apart from any widget.
@@ -16,30 +16,19 @@ inline constexpr const char* kSavePictureFilter =
     "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp";
 
 // The picture file types the open dialog offers, by 1-based filter index: the save dialog's
-// three first, at the same indexes, then the formats we only read.
-inline constexpr const char* kPictureFilter =
-    "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp"
-    "|All pictures (*.jpg *.jpeg *.bmp *.png *.webp *.heic *.heif *.avif *.tif *.tiff)"
-    "|*.jpg;*.jpeg;*.bmp;*.png;*.webp;*.heic;*.heif;*.avif;*.tif;*.tiff"
-    "|PNG Image File (*.png)|*.png"
-    "|WebP Image File (*.webp)|*.webp"
-    "|HEIF Image File (*.heic *.heif *.avif)|*.heic;*.heif;*.avif"
-    "|TIFF Image File (*.tif *.tiff)|*.tif;*.tiff";
+// three first, at the same indexes, then "All pictures" with every extension of the format
+// table, then a filter for each format the table gives a caption, in the table's order.
+[[nodiscard]] const std::string& open_picture_filter();
+inline const char* const kPictureFilter = open_picture_filter().c_str();
 
-// The media types of every format the open dialog reads, in the order of its filters: what the
-// desktop entry and the software centres' metadata declare.
+// The media types of every format Zarvo opens, in the format table's order, each once ("image/jpeg", ...).
 [[nodiscard]] std::vector<std::string> media_types();
 
-// The patterns of the open dialog's "All pictures" filter ("*.jpg;*.jpeg;..."), from the same
-// list of formats.
-[[nodiscard]] std::string all_pictures_patterns();
-
-// Loads the file chosen in the open dialog: filter index 1 or 2 reads JPEG whatever the name,
-// any other index goes by the extension.
+// The pixels of the file chosen in the open dialog, as open_picture_file reads them.
 [[nodiscard]] graphics::Bitmap load_picture(const std::string& path, int filter_index);
 
-// The ICC profile embedded in the file load_picture(path, filter_index) reads, by the same
-// choice of reader; empty when it has none, or a malformed one. Never throws.
+// The ICC profile of the file open_picture_file reads; empty when it has none, a malformed
+// one, or when the file cannot be read. Never throws.
 [[nodiscard]] std::vector<std::uint8_t> load_colour_profile(const std::string& path, int filter_index);
 
 // A photo as opened: its upright pixels and the ICC profile it carries (empty for none).
@@ -48,9 +37,11 @@ struct OpenedPicture {
     std::vector<std::uint8_t> icc_profile;
 };
 
-// Opens the file chosen in the open dialog, pixels and profile, by the choice of reader
-// load_picture makes. Throws graphics::Error as load_picture does. Safe to call off the
-// window's thread: it touches nothing but the file and what it returns.
+// Opens the file chosen in the open dialog, pixels and profile from one open and one read:
+// filter index 1 or 2 names JPEG whatever the name, any other index the format of the
+// extension; a file whose first bytes are another format's opens as that format. Throws
+// graphics::Error with the named reader's report. Safe to call off the window's thread: it
+// touches nothing but the file and what it returns.
 [[nodiscard]] OpenedPicture open_picture_file(const std::string& path, int filter_index);
 
 // The open dialog's filter index that suits a file named from outside (command line, a drop):

@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libjpeg-dev libjpeg-turbo-progs
   libpng-dev libwebp-dev webp libtiff-dev libheif-dev libheif-examples liblcms2-dev
+  libjxl-dev libjxl-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick tesseract-ocr fonts-dejavu-core
   python3 python3-pil

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes the pictures of the colour-profile end-to-end test into tests/fixtures/pictures/: a
-mosaic of sRGB colours converted into Display P3 and tagged with that profile, as PNG and as
-HEIC (heif-enc, lossless, RGB coded, profile carried over from the PNG). tests/e2e/test_colour.py
+mosaic of sRGB colours converted into Display P3 and tagged with that profile, as PNG, as
+HEIC (heif-enc, lossless, RGB coded, profile carried over from the PNG) and as JPEG XL (cjxl,
+lossless and lossy). tests/e2e/test_colour.py
 holds the same sRGB colours and expects them back in the saved wallpaper.
 
 The Display P3 profile is the one Little CMS builds in fuzz/make_colour_profile_seeds.cpp
-(fuzz/seeds/colour_profile/p3.icc). Needs Debian's python3-pil (ImageCms) and heif-enc.
+(fuzz/seeds/colour_profile/p3.icc). Needs Debian's python3-pil (ImageCms), heif-enc and cjxl.
 
 Run from the repository root: /usr/bin/python3 scripts/make-colour-fixtures.py
 """
@@ -40,6 +41,10 @@ def main():
     wide.save(png, icc_profile=icc)
     subprocess.run(["heif-enc", "-L", "-p", "chroma=444", "--matrix_coefficients=0", png,
                     "-o", os.path.join(OUT, "colour_p3_mosaic.heic")], check=True)
+    # JPEG XL: lossless keeps the profile as it is; lossy (XYB) records the colour space it
+    # names, which libjxl decodes into.
+    subprocess.run(["cjxl", "--quiet", png, os.path.join(OUT, "colour_p3_mosaic.jxl"), "-d", "0"], check=True)
+    subprocess.run(["cjxl", "--quiet", png, os.path.join(OUT, "colour_p3_mosaic_lossy.jxl"), "-d", "1"], check=True)
 
 
 if __name__ == "__main__":

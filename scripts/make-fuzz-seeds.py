@@ -110,7 +110,9 @@ print(f"{len(SEEDS)} seeds, {sum(len(d) for d in SEEDS.values())} bytes in {OUT}
 # fuzz_picture_loader: every BMP and JPEG seed behind the two selector bytes (extension, filter
 # index), once under its own extension by filter 3 and once under the JPEG filter.
 LOADER_OUT = os.path.join("fuzz", "seeds", "picture_loader")
-EXT_BMP, EXT_JPG, EXT_PNG, EXT_WEBP, EXT_TIF, EXT_HEIC = 0, 2, 8, 10, 11, 13  # indices into the target's extension table
+# Indices into the target's names: ".gif", ".ico", "", then the format table's extensions in its
+# order (JPEG, BMP, PNG, WebP, HEIF, TIFF), each lower case then upper case.
+EXT_JPG, EXT_BMP, EXT_PNG, EXT_WEBP, EXT_HEIC, EXT_TIF = 3, 7, 9, 11, 13, 19
 os.makedirs(LOADER_OUT, exist_ok=True)
 count = 0
 for kind, ext in (("bmp", EXT_BMP), ("jpeg", EXT_JPG)):

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the coordinate-coded pictures of the reader tests into tests/fixtures/pictures/ with
-other programs' encoders (ImageMagick's convert, cwebp, tiff tools, Pillow, heif-enc), so the
+other programs' encoders (ImageMagick's convert, cwebp, tiff tools, Pillow, heif-enc, cjxl), so the
 readers are checked against files they did not write. tests/unit/picture_formats_test.cpp
 computes the same colours from the coordinates.
 
@@ -132,6 +132,32 @@ def convert(source, target, *options):
     subprocess.run(["convert", source, *options, *stamps, f"{prefix}:{path}" if prefix else path], check=True)
 
 
+def make_jxl(tmp, upright, upright_alpha):
+    """JPEG XL by cjxl from PNGs Pillow writes (ImageMagick's carry a gAMA chunk, which cjxl keeps
+    as a gamma 2.2 colour space). Lossless and lossy files are bare codestreams; the orientation
+    ones are containers, their Exif box giving cjxl the orientation it writes into the codestream."""
+
+    def cjxl(picture, target, *options, **save):
+        source = os.path.join(tmp, target + ".png")
+        picture.save(source, **save)
+        subprocess.run(["cjxl", "--quiet", source, os.path.join(OUT, target), *options], check=True)
+
+    grey = Image.new("L", (W, H))
+    grey.putdata([grey8(x, y) for y in range(H) for x in range(W)])
+    cjxl(upright, "rgb8_lossless.jxl", "-d", "0")
+    cjxl(upright_alpha, "rgba8_lossless.jxl", "-d", "0")
+    cjxl(grey, "grey8_lossless.jxl", "-d", "0")
+    cjxl(upright, "rgb8_lossy.jxl", "-d", "1")
+    cjxl(upright_alpha, "rgba8_lossy.jxl", "-d", "1")
+    for value in STORE:
+        cjxl(stored_as(upright, value), f"rgb8_orientation{value}.jxl", "-d", "0", exif=exif_with(value))
+    # two frames: the reader shows the first
+    frames = os.path.join(tmp, "animated.png")
+    upright.save(frames, save_all=True, append_images=[Image.open(os.path.join(OUT, "palette.png")).convert("RGB")],
+                 duration=100)
+    subprocess.run(["cjxl", "--quiet", frames, os.path.join(OUT, "animated.jxl"), "-d", "0"], check=True)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
@@ -231,6 +257,8 @@ def main():
 
         # No rotated HEIF: Debian's heif-enc (libheif 1.15) writes no irot/imir box, not even for a
         # JPEG tagged with an orientation, and no other packaged tool writes one.
+
+        make_jxl(tmp, upright, upright_alpha)
 
         # two frames: the reader shows the first
         subprocess.run(["img2webp", "-lossless", os.path.join(OUT, "rgb8.png"),

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "platform/graphics/pixel_ops.h"
+#include "platform/graphics/core/pixel_ops.h"
 
 namespace forms {
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/graphics/bitmap.h"
-#include "platform/graphics/colour_profile.h"
+#include "platform/graphics/colour/colour_profile.h"
+#include "platform/graphics/core/bitmap.h"
 
 namespace forms {
 

@@ -9,11 +9,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/forms/report.h"
-#include "platform/graphics/colour_profile.h"
-#include "platform/graphics/errors.h"
-#include "platform/graphics/picture_loader.h"
-#include "platform/graphics/pixel_ops.h"
+#include "platform/graphics/colour/colour_profile.h"
+#include "platform/graphics/core/errors.h"
+#include "platform/graphics/core/pixel_ops.h"
+#include "platform/graphics/formats/format_table.h"
+#include "platform/graphics/formats/picture_loader.h"
 
 namespace forms {
 
@@ -25,12 +30,11 @@ void delete_bitmap(void* bitmap) { delete static_cast<graphics::Bitmap*>(bitmap)
 // The picture reduced or enlarged to `size` as a pixmap that owns its pixels: the image hands
 // the display copy to Qt, which frees it with the last image or pixmap sharing it (a pixmap
 // made from an image of the same format may keep using the image's buffer). The copy's colours
-// are converted to sRGB when the file carries a profile, as the main window shows them.
-QPixmap to_pixmap(const graphics::Bitmap& picture, QSize size, const QString& path) {
+// are converted to sRGB when the file carries a profile (read with the pixels), as the main
+// window shows them.
+QPixmap to_pixmap(const graphics::Bitmap& picture, QSize size, const std::vector<std::uint8_t>& icc_profile) {
     auto* display = new graphics::Bitmap(graphics::stretch_to_display(picture, size.width(), size.height()));
-    const std::string file = path.toStdString();
-    graphics::convert_to_srgb(graphics::ColourTransform::to_srgb(graphics::load_colour_profile_by_extension(file)),
-                              *display);
+    graphics::convert_to_srgb(graphics::ColourTransform::to_srgb(icc_profile), *display);
     const QImage image(display->row(0), size.width(), size.height(), static_cast<qsizetype>(display->stride()),
                        QImage::Format_RGB32, delete_bitmap, display);
     return QPixmap::fromImage(image);
@@ -69,11 +73,13 @@ void PicturePreview::show_file(const QString& path) {
     QSize size;
     if (QFileInfo(path).isFile()) {
         try {
-            const graphics::Thumbnail t =
-                graphics::load_thumbnail_by_extension(path.toStdString(), {kImageBox.width(), kImageBox.height()});
+            const std::string file = path.toStdString();
+            const graphics::DecodedPreview preview = graphics::open_preview(
+                file, graphics::format_named_by_extension(file), {kImageBox.width(), kImageBox.height()});
+            const graphics::Thumbnail& t = preview.thumbnail;
             if (!t.reduced.empty()) {
                 size = {t.size.width, t.size.height};
-                thumbnail = to_pixmap(t.reduced, fit_inside(size, kImageBox), path);
+                thumbnail = to_pixmap(t.reduced, fit_inside(size, kImageBox), preview.icc_profile);
                 path_ = path;
             }
         } catch (const graphics::Error&) {
@@ -106,9 +112,10 @@ void PicturePreview::open_full_view() {
     // Only now the whole picture: selecting files only reads their thumbnails.
     QPixmap pixmap;
     try {
-        const graphics::Bitmap picture = graphics::load_picture_by_extension(path_.toStdString());
+        const graphics::DecodedPicture opened = graphics::open_picture_by_extension(path_.toStdString());
+        const graphics::Bitmap& picture = opened.picture;
         if (picture.empty()) return;
-        pixmap = to_pixmap(picture, {picture.width(), picture.height()}, path_);
+        pixmap = to_pixmap(picture, {picture.width(), picture.height()}, opened.icc_profile);
     } catch (const graphics::Error& e) {
         show_report(e.what());  // changed or gone since it was selected
         return;

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/forms/report.h"
-#include "platform/graphics/errors.h"
+#include "platform/graphics/core/errors.h"
 
 namespace forms {
 

@@ -1,26 +1,4 @@
 #pragma once
 
-#include <cstdint>
-#include <span>
-#include <string>
-
-#include "platform/graphics/bitmap.h"
-#include "platform/graphics/thumbnail.h"
-
-namespace graphics {
-
-// Reads a Windows bitmap (BMP) held in memory: core, info, V4 and V5 headers; 1/4/8/16/24/32
-// bits per pixel; RLE4 and RLE8; bit-field masks; bottom-up and top-down rows. The pixels keep
-// their stored depth. Zero bytes give an empty bitmap; 1-13 bytes "Stream read error"; a file
-// not starting with "BM" "Bitmap image is not valid"; any other fault a clear Error.
-[[nodiscard]] Bitmap decode_bmp(std::span<const std::uint8_t> data);
-
-// The same from a file; "Cannot open file <path>" when it cannot be opened.
-[[nodiscard]] Bitmap read_bmp_file(const std::string& path);
-
-// The file's size from its header and a copy of exactly fit_inside(size, box), sampled by
-// nearest pixel as the rows are read: rows not sampled are skipped, never held. An empty file
-// gives an empty Thumbnail; faults as read_bmp_file.
-[[nodiscard]] Thumbnail read_bmp_thumbnail(const std::string& path, Size box);
-
-}  // namespace graphics
+// The old place of this header, kept while code outside platform/graphics still names it.
+#include "platform/graphics/formats/bmp/bmp_reader.h"  // IWYU pragma: export

@@ -23,6 +23,7 @@ import time
 # The full path: another `convert` may come first on PATH.
 CONVERT = "/usr/bin/convert"
 IDENTIFY = "/usr/bin/identify"
+DJXL = "/usr/bin/djxl"
 IMPORT = "/usr/bin/import"
 
 DEVICE_PICTURES = ("t5.bmp", "t5_ro.bmp", "Treo650.bmp")
@@ -128,7 +129,13 @@ class Image:
 
 
 def decode_picture(path):
-    """Any picture file ImageMagick reads, as an RGB Image."""
+    """Any picture file ImageMagick reads, as an RGB Image; JPEG XL, which Debian's ImageMagick
+    does not read, through djxl first."""
+    if path.lower().endswith(".jxl"):
+        with tempfile.TemporaryDirectory() as folder:
+            png = os.path.join(folder, "decoded.png")
+            subprocess.run([DJXL, path, png, "--quiet"], capture_output=True, check=True, timeout=30)
+            return decode_picture(png)
     out = subprocess.run(
         [CONVERT, path, "-alpha", "off", "-depth", "8", "ppm:-"], capture_output=True, check=True, timeout=30
     ).stdout
@@ -802,7 +809,8 @@ class Session:
 # The file types the dialogs offer, by filter index - 1, as the type box shows them.
 # What the file type box reads for each 1-based filter index (the open dialog has them all, the
 # save dialog the first three).
-FILE_TYPES = ("(*.jpg)", "(*.jpeg)", "(*.bmp)", "All pictures", "(*.png)", "(*.webp)", "(*.heic", "(*.tif")
+FILE_TYPES = ("(*.jpg)", "(*.jpeg)", "(*.bmp)", "All pictures", "(*.png)", "(*.webp)", "(*.heic", "(*.tif",
+              "(*.jxl)")
 
 
 # ---- Fixtures ------------------------------------------------------------------------------------

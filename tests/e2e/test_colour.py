@@ -1,7 +1,7 @@
 """Colours as shot: a mosaic of sRGB colours stored as Display P3 numbers and tagged with that
-profile, as PNG and as HEIC (scripts/make-colour-fixtures.py), opened through File > Open. The
-picture view shows, and the wallpaper saved as BMP holds, the sRGB colours, not the numbers
-stored in the file."""
+profile, as PNG, as HEIC and as JPEG XL (scripts/make-colour-fixtures.py), opened through
+File > Open. The picture view shows, and the wallpaper saved as BMP holds, the sRGB colours, not
+the numbers stored in the file."""
 
 import os
 import shutil
@@ -11,7 +11,7 @@ from harness import PANEL2_LEFT, check
 
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "pictures")
 # Each with the open dialog's own filter for its type.
-PICTURES = [("colour_p3_mosaic.png", 5), ("colour_p3_mosaic.heic", 7)]
+PICTURES = [("colour_p3_mosaic.png", 5), ("colour_p3_mosaic.heic", 7), ("colour_p3_mosaic.jxl", 9)]
 # The same sRGB colours as scripts/make-colour-fixtures.py: 160x160 patches, four by three.
 PATCH = 160
 COLOURS = [

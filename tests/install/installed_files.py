@@ -13,7 +13,9 @@ APP_ID = "org.zarvo.Zarvo"
 DEVICE_PICTURES = ("t5.bmp", "t5_ro.bmp", "Treo650.bmp")
 ICON_SIZES = (32, 256)
 # Every format the program opens, as the menu entry and the metadata must declare them.
-MEDIA_TYPES = ("image/jpeg", "image/bmp", "image/png", "image/webp", "image/heif", "image/heic", "image/avif", "image/tiff")
+MEDIA_TYPES = (
+    "image/jpeg", "image/bmp", "image/png", "image/webp", "image/heif", "image/heic", "image/avif", "image/tiff", "image/jxl"
+)
 
 
 def expected_files(prefix):

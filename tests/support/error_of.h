@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/graphics/errors.h"
+#include "platform/graphics/core/errors.h"
 
 // The message of the graphics::Error a call throws, or "" when it throws none.
 [[nodiscard]] std::string error_of(auto&& call) {

@@ -2,9 +2,9 @@
 
 #include <QFile>
 
-#include "platform/graphics/bmp_writer.h"
-#include "platform/graphics/file_io.h"
-#include "platform/graphics/jpeg_writer.h"
+#include "platform/graphics/core/file_io.h"
+#include "platform/graphics/formats/bmp/bmp_writer.h"
+#include "platform/graphics/formats/jpeg/jpeg_writer.h"
 
 void FormTest::SetUp() {
     WorkspaceState = TWorkspaceState{};

@@ -12,7 +12,7 @@
 #include "main_window/Unit1.h"
 #include "platform/forms/picture_dialog.h"
 #include "platform/forms/report.h"
-#include "platform/graphics/bitmap.h"
+#include "platform/graphics/core/bitmap.h"
 
 // A fresh main window per test, built offscreen from the device pictures in the working
 // directory, with reports collected instead of shown and dialogs answered by script.

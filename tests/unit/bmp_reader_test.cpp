@@ -14,8 +14,8 @@
 
 #include "tests/support/bmp_bytes.h"
 
-#include "platform/graphics/bmp_reader.h"
-#include "platform/graphics/errors.h"
+#include "platform/graphics/core/errors.h"
+#include "platform/graphics/formats/bmp/bmp_reader.h"
 
 using namespace graphics;
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/bmp_reader.h"
-#include "platform/graphics/bmp_writer.h"
-#include "platform/graphics/errors.h"
+#include "platform/graphics/core/errors.h"
+#include "platform/graphics/formats/bmp/bmp_reader.h"
+#include "platform/graphics/formats/bmp/bmp_writer.h"
 
 using namespace graphics;
 

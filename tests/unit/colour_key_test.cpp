@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/colour_key.h"
+#include "platform/graphics/core/colour_key.h"
 
 namespace {
 

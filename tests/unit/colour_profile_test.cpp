@@ -16,9 +16,9 @@
 #include <string>
 
 #include "main_window/picture_files.h"
-#include "platform/graphics/colour_profile.h"
-#include "platform/graphics/picture_loader.h"
-#include "platform/graphics/pixel_ops.h"
+#include "platform/graphics/colour/colour_profile.h"
+#include "platform/graphics/core/pixel_ops.h"
+#include "platform/graphics/formats/picture_loader.h"
 #include "tests/support/colour_fixtures.h"
 
 using namespace graphics;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/exif_orientation.h"
+#include "platform/graphics/core/exif_orientation.h"
 
 using graphics::Orientation;
 

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/graphics/errors.h"
-#include "platform/graphics/file_io.h"
-#include "platform/graphics/file_io_hooks.h"
+#include "platform/graphics/core/errors.h"
+#include "platform/graphics/core/file_io.h"
+#include "platform/graphics/core/file_io_hooks.h"
 
 using namespace graphics;
 namespace fs = std::filesystem;

@@ -13,8 +13,8 @@
 
 #include <unistd.h>
 
-#include "platform/graphics/exif_orientation.h"
-#include "platform/graphics/heif_reader.h"
+#include "platform/graphics/core/exif_orientation.h"
+#include "platform/graphics/formats/heif/heif_reader.h"
 
 using namespace graphics;
 

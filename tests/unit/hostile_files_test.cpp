@@ -25,14 +25,15 @@
 #include "tests/support/libjpeg_encoder.h"
 #include "tests/support/peak_memory.h"
 
-#include "platform/graphics/bmp_reader.h"
-#include "platform/graphics/colour_profile.h"
-#include "platform/graphics/errors.h"
-#include "platform/graphics/heif_reader.h"
-#include "platform/graphics/jpeg_reader.h"
-#include "platform/graphics/png_reader.h"
-#include "platform/graphics/tiff_reader.h"
-#include "platform/graphics/webp_reader.h"
+#include "platform/graphics/colour/colour_profile.h"
+#include "platform/graphics/core/errors.h"
+#include "platform/graphics/formats/bmp/bmp_reader.h"
+#include "platform/graphics/formats/embedded_profile.h"
+#include "platform/graphics/formats/heif/heif_reader.h"
+#include "platform/graphics/formats/jpeg/jpeg_reader.h"
+#include "platform/graphics/formats/png/png_reader.h"
+#include "platform/graphics/formats/tiff/tiff_reader.h"
+#include "platform/graphics/formats/webp/webp_reader.h"
 
 using namespace graphics;
 using Bytes = std::vector<std::uint8_t>;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/jpeg_reader.h"
+#include "platform/graphics/formats/jpeg/jpeg_reader.h"
 
 using graphics::Bitmap;
 using graphics::Rgb;

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/errors.h"
-#include "platform/graphics/jpeg_common.h"
-#include "platform/graphics/jpeg_reader.h"
-#include "platform/graphics/jpeg_writer.h"
+#include "platform/graphics/core/errors.h"
+#include "platform/graphics/formats/jpeg/jpeg_common.h"
+#include "platform/graphics/formats/jpeg/jpeg_reader.h"
+#include "platform/graphics/formats/jpeg/jpeg_writer.h"
 
 #include <jerror.h>
 

@@ -1,4 +1,4 @@
-// The PNG, WebP and TIFF readers against files written by other programs' encoders
+// The PNG, WebP, TIFF, HEIF and JPEG XL readers against files written by other programs' encoders
 // (scripts/make-picture-fixtures.py): each picture codes its coordinates in its colours, and the
 // same formulas here give the colour every pixel must read back as.
 
@@ -11,8 +11,8 @@
 #include <string>
 
 #include "main_window/picture_files.h"
-#include "platform/graphics/errors.h"
-#include "platform/graphics/picture_loader.h"
+#include "platform/graphics/core/errors.h"
+#include "platform/graphics/formats/picture_loader.h"
 
 using namespace graphics;
 using picture_files::load_picture;
@@ -215,6 +215,31 @@ INSTANTIATE_TEST_SUITE_P(
                                kLossyGreyTolerance}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// JPEG XL by cjxl, lossless. The lossy files (XYB at distance 1) move this busy picture's
+// colours by up to about 25 levels at its edges: jxl_reader_test checks them against djxl.
+INSTANTIATE_TEST_SUITE_P(Jxl, PictureFormat,
+                         testing::Values(FormatCase{"lossless", "rgb8_lossless.jxl", rgb8, 0},
+                                         FormatCase{"lossless_alpha_over_white", "rgba8_lossless.jxl",
+                                                    [](int x, int y) { return over_white(rgb8(x, y), alpha8(x, y)); },
+                                                    0},
+                                         FormatCase{"lossless_grey", "grey8_lossless.jxl",
+                                                    [](int x, int y) { return grey(grey8(x, y)); }, 0},
+                                         FormatCase{"animation_first_frame", "animated.jxl", rgb8, 0}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The orientation goes into the codestream (cjxl takes it from the PNG's eXIf chunk); libjxl
+// turns the picture upright.
+INSTANTIATE_TEST_SUITE_P(JxlOrientation, PictureFormat,
+                         testing::Values(FormatCase{"orientation1", "rgb8_orientation1.jxl", rgb8, 0},
+                                         FormatCase{"orientation2", "rgb8_orientation2.jxl", rgb8, 0},
+                                         FormatCase{"orientation3", "rgb8_orientation3.jxl", rgb8, 0},
+                                         FormatCase{"orientation4", "rgb8_orientation4.jxl", rgb8, 0},
+                                         FormatCase{"orientation5", "rgb8_orientation5.jxl", rgb8, 0},
+                                         FormatCase{"orientation6", "rgb8_orientation6.jxl", rgb8, 0},
+                                         FormatCase{"orientation7", "rgb8_orientation7.jxl", rgb8, 0},
+                                         FormatCase{"orientation8", "rgb8_orientation8.jxl", rgb8, 0}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 // ---- Reader choice ---------------------------------------------------------------------------
 
 struct ChoiceCase {
@@ -254,12 +279,12 @@ TEST_P(ReaderChoice, FollowsTheFilterThenTheExtension) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ReaderChoice,
-    testing::Values(ChoiceCase{"png_under_jpeg_filter_is_read_as_jpeg", "a.png", 1, "JPEG error #52"},
-                    ChoiceCase{"png_under_second_jpeg_filter", "b.png", 2, "JPEG error #52"},
+    testing::Values(ChoiceCase{"png_under_jpeg_filter_opens_by_content", "a.png", 1, nullptr},
+                    ChoiceCase{"png_under_second_jpeg_filter_opens_by_content", "b.png", 2, nullptr},
                     ChoiceCase{"png_under_bitmap_filter", "c.png", 3, nullptr},
                     ChoiceCase{"upper_case_under_all_pictures", "D.PNG", 4, nullptr},
                     ChoiceCase{"mixed_case_under_png_filter", "e.Png", 5, nullptr},
-                    ChoiceCase{"png_bytes_named_bmp", "f.bmp", 5, "Bitmap image is not valid"},
+                    ChoiceCase{"png_bytes_named_bmp_open_by_content", "f.bmp", 5, nullptr},
                     ChoiceCase{"unknown_extension", "g.gif", 4, "Unknown picture file extension (.gif)"}),
     [](const auto& row) { return std::string(row.param.name); });
 

@@ -36,18 +36,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// The open dialog's "All pictures" filter and the media types the desktop entry declares come
-// from one list of formats: each pattern of the filter is in the list, and each type in the
-// list is a format the dialog offers.
-TEST(OpenFormats, AllPicturesFilterIsBuiltFromTheList) {
-    const std::string filter = picture_files::kPictureFilter;
-    const std::string patterns = picture_files::all_pictures_patterns();
-    EXPECT_NE(filter.find("|" + patterns + "|"), std::string::npos) << patterns;
-}
-
+// The media types the desktop entry and the metadata declare name every format Zarvo opens (the
+// open dialog's filters come from the same table: format_table_test).
 TEST(OpenFormats, MediaTypesNameEveryFormatOpened) {
     const std::vector<std::string> expected{"image/jpeg", "image/bmp",  "image/png",  "image/webp",
-                                            "image/heif", "image/heic", "image/avif", "image/tiff"};
+                                            "image/heif", "image/heic", "image/avif", "image/tiff",
+                                            "image/jxl"};
     std::vector<std::string> types = picture_files::media_types();
     std::vector<std::string> sorted_expected = expected;
     std::sort(types.begin(), types.end());

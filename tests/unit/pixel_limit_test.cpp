@@ -22,10 +22,10 @@
 #include "tests/support/error_of.h"
 #include "tests/support/libjpeg_encoder.h"
 
-#include "platform/graphics/bitmap.h"
-#include "platform/graphics/bmp_reader.h"
-#include "platform/graphics/errors.h"
-#include "platform/graphics/jpeg_reader.h"
+#include "platform/graphics/core/bitmap.h"
+#include "platform/graphics/core/errors.h"
+#include "platform/graphics/formats/bmp/bmp_reader.h"
+#include "platform/graphics/formats/jpeg/jpeg_reader.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 
-#include "platform/graphics/pixel_ops.h"
+#include "platform/graphics/core/pixel_ops.h"
 
 using graphics::Bitmap;
 using graphics::Rgb;

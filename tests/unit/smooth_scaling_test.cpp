@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/graphics/pixel_ops.h"
+#include "platform/graphics/core/pixel_ops.h"
 
 using graphics::Bitmap;
 using graphics::Rgb;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/upright_rows.h"
+#include "platform/graphics/core/upright_rows.h"
 
 using namespace graphics;
 

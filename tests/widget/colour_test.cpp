@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "platform/forms/picture_preview.h"
-#include "platform/graphics/bmp_reader.h"
+#include "platform/graphics/formats/bmp/bmp_reader.h"
 #include "tests/support/colour_fixtures.h"
 #include "tests/support/form_fixture.h"
 

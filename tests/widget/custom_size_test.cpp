@@ -3,7 +3,7 @@
 
 #include "device_profiles/device_profiles.h"
 #include "main_window/picture_files.h"
-#include "platform/graphics/pixel_ops.h"
+#include "platform/graphics/core/pixel_ops.h"
 #include "tests/support/form_fixture.h"
 
 using device_profiles::DeviceLayout;

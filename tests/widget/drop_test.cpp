@@ -8,8 +8,8 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "platform/graphics/bmp_writer.h"
-#include "platform/graphics/file_io.h"
+#include "platform/graphics/core/file_io.h"
+#include "platform/graphics/formats/bmp/bmp_writer.h"
 #include "tests/support/form_fixture.h"
 
 namespace {

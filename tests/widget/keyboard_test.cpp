@@ -6,10 +6,10 @@
 #include <QTest>
 #include <memory>
 
-#include "platform/graphics/bmp_writer.h"
-#include "platform/graphics/file_io.h"
-#include "platform/graphics/file_io_hooks.h"
-#include "platform/graphics/pixel_ops.h"
+#include "platform/graphics/core/file_io.h"
+#include "platform/graphics/core/file_io_hooks.h"
+#include "platform/graphics/core/pixel_ops.h"
+#include "platform/graphics/formats/bmp/bmp_writer.h"
 #include "tests/support/form_fixture.h"
 
 namespace {

@@ -63,11 +63,12 @@ TEST_F(FormTest, CancelChangesNothing) {
     EXPECT_TRUE(WorkspaceState.FrameShown);
 }
 
-TEST_F(FormTest, BitmapUnderJpegFilterFailsAndKeepsTheOldPicture) {
+// (A bitmap under the JPEG filter opens by its content: text is what fails there now.)
+TEST_F(FormTest, NoPictureUnderJpegFilterFailsAndKeepsTheOldPicture) {
     open(write_bmp("photo.bmp", 800, 600), 3);
     form->ui.ScrollBar1->SetPosition(5);
     const graphics::Bitmap old_wallpaper = form->ui.Image2->picture();
-    open(write_bmp("other.bmp", 300, 200), 1);
+    open(write_file("other.bmp", "a few words, no picture in any format"), 1);
 
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], "JPEG error #52.");
@@ -161,5 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenOtherFormat,
                                          FormatOpenCase{"tiff_by_its_filter", "rgb8_lzw.tif", "scan.TIFF", 8},
                                          FormatOpenCase{"tif_by_bitmaps_filter", "rgb8_tiles.tif", "scan.tif", 3},
                                          FormatOpenCase{"heic_by_its_filter", "rgb8_lossless.heic", "IMG_0001.HEIC", 7},
-                                         FormatOpenCase{"avif_by_all_pictures", "rgb8_lossless.avif", "web.avif", 4}),
+                                         FormatOpenCase{"avif_by_all_pictures", "rgb8_lossless.avif", "web.avif", 4},
+                                         FormatOpenCase{"jxl_by_its_filter", "rgb8_lossless.jxl", "photo.jxl", 9},
+                                         FormatOpenCase{"jxl_turned_upright_by_all_pictures", "rgb8_orientation6.jxl",
+                                                        "PHOTO.JXL", 4}),
                          [](const auto& row) { return std::string(row.param.name); });

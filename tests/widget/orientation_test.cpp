@@ -4,8 +4,8 @@
 #include <QPixmap>
 
 #include "platform/forms/picture_preview.h"
-#include "platform/graphics/file_io.h"
-#include "platform/graphics/jpeg_writer.h"
+#include "platform/graphics/core/file_io.h"
+#include "platform/graphics/formats/jpeg/jpeg_writer.h"
 #include "tests/support/form_fixture.h"
 
 namespace {

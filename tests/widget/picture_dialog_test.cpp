@@ -8,9 +8,9 @@
 #include <QToolButton>
 
 #include "platform/forms/picture_preview.h"
-#include "platform/graphics/bmp_writer.h"
-#include "platform/graphics/file_io.h"
-#include "platform/graphics/jpeg_writer.h"
+#include "platform/graphics/core/file_io.h"
+#include "platform/graphics/formats/bmp/bmp_writer.h"
+#include "platform/graphics/formats/jpeg/jpeg_writer.h"
 #include "tests/support/form_fixture.h"
 
 struct FitCase {
@@ -161,11 +161,12 @@ TEST_F(FormTest, PreviewOfAFileGoneSinceItWasSelectedIsReported) {
 
 TEST_F(FormTest, DialogsStartAtTheFirstFilterAndRememberTheLastChoice) {
     EXPECT_EQ(form->OpenPictureDialog1.FilterIndex, 1);
-    EXPECT_EQ(form->OpenPictureDialog1.filter_descriptions(),
-              (QStringList{"JPEG Image File (*.jpg)", "JPEG Image File (*.jpeg)", "Bitmaps (*.bmp)",
-                           "All pictures (*.jpg *.jpeg *.bmp *.png *.webp *.heic *.heif *.avif *.tif *.tiff)",
-                           "PNG Image File (*.png)", "WebP Image File (*.webp)",
-                           "HEIF Image File (*.heic *.heif *.avif)", "TIFF Image File (*.tif *.tiff)"}));
+    EXPECT_EQ(
+        form->OpenPictureDialog1.filter_descriptions(),
+        (QStringList{"JPEG Image File (*.jpg)", "JPEG Image File (*.jpeg)", "Bitmaps (*.bmp)",
+                     "All pictures (*.jpg *.jpeg *.bmp *.png *.webp *.heic *.heif *.avif *.tif *.tiff *.jxl)",
+                     "PNG Image File (*.png)", "WebP Image File (*.webp)", "HEIF Image File (*.heic *.heif *.avif)",
+                     "TIFF Image File (*.tif *.tiff)", "JPEG XL (*.jxl)"}));
     // The handhelds take JPEG and BMP: saving offers only those.
     EXPECT_EQ(form->SavePictureDialog1.filter_descriptions(),
               (QStringList{"JPEG Image File (*.jpg)", "JPEG Image File (*.jpeg)", "Bitmaps (*.bmp)"}));

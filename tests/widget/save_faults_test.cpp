@@ -14,7 +14,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/graphics/file_io_hooks.h"
+#include "platform/graphics/core/file_io_hooks.h"
 #include "tests/support/form_fixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "platform/graphics/bmp_reader.h"
-#include "platform/graphics/jpeg_reader.h"
+#include "platform/graphics/formats/bmp/bmp_reader.h"
+#include "platform/graphics/formats/jpeg/jpeg_reader.h"
 #include "tests/support/form_fixture.h"
 
 struct ExtensionCase {

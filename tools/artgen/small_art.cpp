@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/graphics/colour_key.h"
+#include "platform/graphics/core/colour_key.h"
 
 namespace artgen {
 namespace {

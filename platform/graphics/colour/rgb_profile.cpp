@@ -1,0 +1,64 @@
+#include "platform/graphics/colour/rgb_profile.h"
+
+#include <lcms2.h>
+
+#include <memory>
+
+namespace graphics {
+
+namespace {
+
+struct ProfileClose {
+    void operator()(void* profile) const { cmsCloseProfile(profile); }
+};
+struct CurveFree {
+    void operator()(cmsToneCurve* curve) const { cmsFreeToneCurve(curve); }
+};
+using Curve = std::unique_ptr<cmsToneCurve, CurveFree>;
+
+// Inside the diagram, give or take the rounding of colorants adapted to another white (a wide
+// gamut's red can come out a hair past the edge).
+[[nodiscard]] bool inside_diagram(Chromaticity c) {
+    constexpr double kSlack = 0.01;
+    return c.x >= -kSlack && c.y > 0 && c.x + c.y <= 1 + kSlack;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> rgb_profile(const RgbPrimaries& primaries, std::optional<std::array<double, 3>> exponents) {
+    for (const Chromaticity c : {primaries.white, primaries.red, primaries.green, primaries.blue}) {
+        if (!inside_diagram(c)) return {};
+    }
+    // Twice the area of the primaries' triangle: none when they lie on one line.
+    const double area = (primaries.green.x - primaries.red.x) * (primaries.blue.y - primaries.red.y) -
+                        (primaries.blue.x - primaries.red.x) * (primaries.green.y - primaries.red.y);
+    if (area > -1e-6 && area < 1e-6) return {};
+
+    std::array<Curve, 3> curves;
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        if (exponents) {
+            const double exponent = (*exponents)[i];
+            if (!(exponent > 0 && exponent <= 10)) return {};
+            curves[i].reset(cmsBuildGamma(nullptr, exponent));
+        } else {
+            const cmsFloat64Number srgb[5] = {2.4, 1.0 / 1.055, 0.055 / 1.055, 1.0 / 12.92, 0.04045};
+            curves[i].reset(cmsBuildParametricToneCurve(nullptr, 4, srgb));
+        }
+        if (!curves[i]) return {};
+    }
+    const cmsCIExyY white{primaries.white.x, primaries.white.y, 1.0};
+    const cmsCIExyYTRIPLE rgb{{primaries.red.x, primaries.red.y, 1.0},
+                              {primaries.green.x, primaries.green.y, 1.0},
+                              {primaries.blue.x, primaries.blue.y, 1.0}};
+    cmsToneCurve* const transfer[3] = {curves[0].get(), curves[1].get(), curves[2].get()};
+    const std::unique_ptr<void, ProfileClose> profile(cmsCreateRGBProfile(&white, &rgb, transfer));
+    if (!profile) return {};
+    cmsUInt32Number size = 0;
+    if (cmsSaveProfileToMem(profile.get(), nullptr, &size) == 0 || size == 0) return {};
+    std::vector<std::uint8_t> bytes(size);
+    if (cmsSaveProfileToMem(profile.get(), bytes.data(), &size) == 0) return {};
+    bytes.resize(size);
+    return bytes;
+}
+
+}  // namespace graphics

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace graphics {
+
+// A point of the CIE xy chromaticity diagram.
+struct Chromaticity {
+    double x = 0;
+    double y = 0;
+};
+
+// An RGB space as files without an ICC profile describe it: the white point and the three
+// primaries (PNG's cHRM, a Windows bitmap's calibrated endpoints).
+struct RgbPrimaries {
+    Chromaticity white;
+    Chromaticity red;
+    Chromaticity green;
+    Chromaticity blue;
+};
+
+// sRGB's own primaries and white point (those of ITU-R BT.709, D65).
+inline constexpr RgbPrimaries kSrgbPrimaries{{0.3127, 0.3290}, {0.64, 0.33}, {0.30, 0.60}, {0.15, 0.06}};
+
+// An ICC profile built for `primaries`, each channel decoded to linear light by the power
+// `exponents` gives it (2.2 for a file gamma of 1/2.2), or by sRGB's curve without exponents.
+// Empty for what describes no usable space: a chromaticity outside the diagram (beyond rounding), primaries on
+// one line, an exponent not in (0, 10].
+[[nodiscard]] std::vector<std::uint8_t> rgb_profile(const RgbPrimaries& primaries,
+                                                    std::optional<std::array<double, 3>> exponents);
+
+}  // namespace graphics

@@ -1,0 +1,399 @@
+// The format table: every format opens by its extension and, under another name or the JPEG
+// filter, by its content; a file of no format keeps the named reader's report; the dialog's
+// filter and the media types come from the table; a picture is opened once, and its pixels
+// and profile come from one version of the file.
+#include <gtest/gtest.h>
+
+#include <jxl/encode.h>
+#include <jxl/encode_cxx.h>
+#include <tiffio.h>
+#include <webp/encode.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/bmp_bytes.h"
+#include "tests/support/colour_fixtures.h"
+#include "tests/support/temp_file.h"
+
+#include "main_window/picture_files.h"
+#include "platform/graphics/core/errors.h"
+#include "platform/graphics/core/file_io.h"
+#include "platform/graphics/core/file_io_hooks.h"
+#include "platform/graphics/formats/format_table.h"
+
+namespace {
+
+using colour_fixtures::Bytes;
+using graphics::Bitmap;
+using graphics::Error;
+using picture_files::open_picture_file;
+
+const std::string kFixtures = ZARVO_PICTURE_FIXTURES;
+
+Bytes file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The pixels of two bitmaps, row by row (each row's padding left out).
+bool same_pixels(const Bitmap& a, const Bitmap& b) {
+    if (a.width() != b.width() || a.height() != b.height() || a.bits_per_pixel() != b.bits_per_pixel()) return false;
+    const std::size_t row_bytes = (std::size_t(a.width()) * std::size_t(a.bits_per_pixel()) + 7) / 8;
+    for (int y = 0; y < a.height(); ++y) {
+        if (std::memcmp(a.row(y), b.row(y), row_bytes) != 0) return false;
+    }
+    return true;
+}
+
+// A V5 bitmap, 24 bits, bottom-up, of `picture`, with `profile` embedded after the pixels.
+Bytes bmp_v5_with_profile(const colour_fixtures::RgbPicture& picture, const Bytes& profile) {
+    const std::uint32_t stride = (std::uint32_t(picture.width) * 3 + 3) / 4 * 4;
+    const std::uint32_t pixels = stride * std::uint32_t(picture.height);
+    const std::uint32_t pixel_offset = 14 + 124;
+    Bytes b{'B', 'M'};
+    test_bytes::put32(b, pixel_offset + pixels + std::uint32_t(profile.size()));
+    test_bytes::put32(b, 0);
+    test_bytes::put32(b, pixel_offset);
+    test_bytes::put32(b, 124);
+    test_bytes::put32(b, std::uint32_t(picture.width));
+    test_bytes::put32(b, std::uint32_t(picture.height));
+    test_bytes::put16(b, 1);
+    test_bytes::put16(b, 24);
+    test_bytes::put32(b, 0);  // no compression
+    test_bytes::put32(b, pixels);
+    for (int i = 0; i < 4; ++i) test_bytes::put32(b, 0);              // resolution, colours
+    for (int i = 0; i < 4; ++i) test_bytes::put32(b, 0);              // masks
+    test_bytes::put32(b, profile.empty() ? 0x73524742 : 0x4D424544);  // 'sRGB' or 'MBED'
+    for (int i = 0; i < 12; ++i) test_bytes::put32(b, 0);             // endpoints, gammas
+    test_bytes::put32(b, 4);                                          // intent: perceptual
+    test_bytes::put32(b, profile.empty() ? 0 : 124 + pixels);         // profile, from the header
+    test_bytes::put32(b, std::uint32_t(profile.size()));
+    test_bytes::put32(b, 0);
+    for (int y = picture.height - 1; y >= 0; --y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint8_t* p = &picture.rgb[(std::size_t(y) * std::size_t(picture.width) + std::size_t(x)) * 3];
+            b.insert(b.end(), {p[2], p[1], p[0]});
+        }
+        b.resize(b.size() + (stride - std::uint32_t(picture.width) * 3), 0);
+    }
+    b.insert(b.end(), profile.begin(), profile.end());
+    return b;
+}
+
+// A sample of each format: made here, tagged with Display P3, where we write the format; the
+// fixtures otherwise.
+Bytes tagged_jpeg() {
+    const Bytes p3 = colour_fixtures::display_p3_profile();
+    return colour_fixtures::with_segments(colour_fixtures::jpeg_file(colour_fixtures::coordinate_picture()),
+                                          colour_fixtures::icc_chunks(p3, 2));
+}
+Bytes tagged_png() {
+    return colour_fixtures::png_file(
+        colour_fixtures::coordinate_picture(),
+        colour_fixtures::png_chunk_bytes("iCCP", colour_fixtures::iccp_data(colour_fixtures::display_p3_profile())));
+}
+Bytes tagged_bmp() {
+    return bmp_v5_with_profile(colour_fixtures::coordinate_picture(), colour_fixtures::display_p3_profile());
+}
+Bytes fixture(const char* name) { return file_bytes(kFixtures + "/" + name); }
+
+// Tagged pictures of the formats whose writers are libraries rather than byte builders.
+Bytes webp_of(const colour_fixtures::RgbPicture& picture, const Bytes& profile) {
+    std::uint8_t* encoded = nullptr;
+    const std::size_t size =
+        WebPEncodeLosslessRGB(picture.rgb.data(), picture.width, picture.height, picture.width * 3, &encoded);
+    const Bytes simple(encoded, encoded + size);
+    WebPFree(encoded);
+    return colour_fixtures::extended_webp(simple, picture.width, picture.height,
+                                          colour_fixtures::riff_chunk("ICCP", profile));
+}
+
+Bytes tiff_of(const colour_fixtures::RgbPicture& picture, const Bytes& profile) {
+    const TempFile file(Bytes{}, ".tif");
+    TIFF* tiff = TIFFOpen(file.path().c_str(), "w");
+    if (tiff == nullptr) return {};
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, std::uint32_t(picture.width));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, std::uint32_t(picture.height));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, std::uint32_t(picture.height));
+    TIFFSetField(tiff, TIFFTAG_ICCPROFILE, std::uint32_t(profile.size()), profile.data());
+    for (int y = 0; y < picture.height; ++y) {
+        Bytes row(picture.rgb.begin() + std::ptrdiff_t(y) * picture.width * 3,
+                  picture.rgb.begin() + std::ptrdiff_t(y + 1) * picture.width * 3);
+        TIFFWriteScanline(tiff, row.data(), std::uint32_t(y), 0);
+    }
+    TIFFClose(tiff);
+    return file_bytes(file.path());
+}
+
+Bytes heif_of(const colour_fixtures::RgbPicture& picture, const Bytes& profile) {
+    return colour_fixtures::heif_file(picture, profile);
+}
+
+// Lossless, so libjxl keeps the profile as given.
+Bytes jxl_of(const colour_fixtures::RgbPicture& picture, const Bytes& profile) {
+    const JxlEncoderPtr encoder = JxlEncoderMake(nullptr);
+    JxlBasicInfo info;
+    JxlEncoderInitBasicInfo(&info);
+    info.xsize = std::uint32_t(picture.width);
+    info.ysize = std::uint32_t(picture.height);
+    info.bits_per_sample = 8;
+    info.num_color_channels = 3;
+    info.uses_original_profile = JXL_TRUE;
+    JxlEncoderFrameSettings* settings = JxlEncoderFrameSettingsCreate(encoder.get(), nullptr);
+    const JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    if (JxlEncoderSetBasicInfo(encoder.get(), &info) != JXL_ENC_SUCCESS ||
+        JxlEncoderSetICCProfile(encoder.get(), profile.data(), profile.size()) != JXL_ENC_SUCCESS ||
+        JxlEncoderSetFrameLossless(settings, JXL_TRUE) != JXL_ENC_SUCCESS ||
+        JxlEncoderAddImageFrame(settings, &format, picture.rgb.data(), picture.rgb.size()) != JXL_ENC_SUCCESS) {
+        return {};
+    }
+    JxlEncoderCloseInput(encoder.get());
+    Bytes out(64 * 1024);
+    std::uint8_t* next = out.data();
+    std::size_t room = out.size();
+    JxlEncoderStatus status = JXL_ENC_NEED_MORE_OUTPUT;
+    while ((status = JxlEncoderProcessOutput(encoder.get(), &next, &room)) == JXL_ENC_NEED_MORE_OUTPUT) {
+        const std::size_t used = std::size_t(next - out.data());
+        out.resize(out.size() * 2);
+        next = out.data() + used;
+        room = out.size() - used;
+    }
+    if (status != JXL_ENC_SUCCESS) return {};
+    out.resize(std::size_t(next - out.data()));
+    return out;
+}
+
+struct FormatCase {
+    const char* name;
+    std::function<Bytes()> sample;
+    const char* extension;        // its own
+    const char* other_extension;  // another format's
+    bool tagged;                  // carries Display P3
+};
+
+class FormatTable : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatTable, OpensByItsExtension) {
+    const FormatCase& c = GetParam();
+    const TempFile file(c.sample(), c.extension);
+    const picture_files::OpenedPicture opened = open_picture_file(file.path(), 4);
+    EXPECT_FALSE(opened.picture.empty());
+    if (c.tagged) {
+        EXPECT_EQ(opened.icc_profile, colour_fixtures::display_p3_profile());
+    }
+}
+
+TEST_P(FormatTable, OpensByItsContentUnderAnotherNameOrTheJpegFilter) {
+    const FormatCase& c = GetParam();
+    const Bytes bytes = c.sample();
+    const TempFile own(bytes, c.extension);
+    const TempFile renamed(bytes, c.other_extension);
+    const picture_files::OpenedPicture expected = open_picture_file(own.path(), 4);
+    for (const auto& [path, filter] : {std::pair{renamed.path(), 4}, std::pair{own.path(), 1}}) {
+        SCOPED_TRACE(path + " under filter " + std::to_string(filter));
+        const picture_files::OpenedPicture opened = open_picture_file(path, filter);
+        EXPECT_TRUE(same_pixels(opened.picture, expected.picture));
+        EXPECT_EQ(opened.icc_profile, expected.icc_profile);
+    }
+}
+
+// Text is no picture in any format: the reader the name asks for gives its own report, as it
+// does when called on its own.
+TEST_P(FormatTable, AFileOfNoFormatKeepsTheNamedReadersReport) {
+    const FormatCase& c = GetParam();
+    const std::string text = "Not a picture at all, just a few words of text.\n";
+    const TempFile file(Bytes(text.begin(), text.end()), c.extension);
+    const graphics::FileFormat* named = graphics::format_for_extension(std::string(c.extension).substr(1));
+    ASSERT_NE(named, nullptr);
+    std::string expected = "(opened)";
+    {
+        const graphics::UniqueFile opened = graphics::open_for_reading(file.path());
+        try {
+            (void)named->read(opened.get(), file.path());
+        } catch (const Error& e) {
+            expected = e.what();
+        }
+    }
+    try {
+        (void)open_picture_file(file.path(), 4);
+        ADD_FAILURE() << "opened";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.what(), expected);
+    }
+}
+
+// A file that starts as another format but is broken further on: that format fails, and the
+// report is the named reader's, as before files opened by their content.
+TEST(FormatTableRows, ABrokenFileOfAnotherFormatKeepsTheNamedReadersReport) {
+    Bytes broken = tagged_png();
+    broken.resize(40);
+    const TempFile file(broken, ".jpg");
+    std::string expected = "(opened)";
+    {
+        const graphics::UniqueFile opened = graphics::open_for_reading(file.path());
+        try {
+            (void)graphics::format_for_extension("jpg")->read(opened.get(), file.path());
+        } catch (const Error& e) {
+            expected = e.what();
+        }
+    }
+    EXPECT_NE(expected, "(opened)");
+    try {
+        (void)open_picture_file(file.path(), 4);
+        ADD_FAILURE() << "opened";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.what(), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, FormatTable,
+    testing::Values(
+        FormatCase{"jpeg", tagged_jpeg, ".jpg", ".png", true}, FormatCase{"png", tagged_png, ".png", ".jpg", true},
+        FormatCase{"bmp", tagged_bmp, ".bmp", ".tif", true},
+        FormatCase{"webp", [] { return fixture("rgb8_lossless.webp"); }, ".webp", ".jpeg", false},
+        FormatCase{"heif", [] { return fixture("rgb8_lossless.heic"); }, ".heic", ".bmp", false},
+        FormatCase{"avif", [] { return fixture("rgb8_lossless.avif"); }, ".avif", ".webp", false},
+        FormatCase{"tiff", [] { return fixture("rgb8_lzw.tif"); }, ".tif", ".heic", false},
+        FormatCase{"jxl",
+                   [] { return jxl_of(colour_fixtures::coordinate_picture(), colour_fixtures::display_p3_profile()); },
+                   ".jxl", ".png", true},
+        FormatCase{"jxl_container", [] { return fixture("rgb8_orientation6.jxl"); }, ".jxl", ".tif", false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Every format of the table has a row above, and each extension names its own format.
+TEST(FormatTableRows, EveryExtensionNamesItsFormat) {
+    for (const graphics::FileFormat* format : graphics::file_formats()) {
+        for (const std::string_view extension : format->extensions) {
+            EXPECT_EQ(graphics::format_for_extension(extension), format) << extension;
+            std::string upper(extension);
+            for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            EXPECT_EQ(graphics::format_for_extension(upper), format) << upper;
+        }
+    }
+    EXPECT_EQ(graphics::format_for_extension("gif"), nullptr);
+}
+
+TEST(FormatTableRows, TheOpenDialogsFiltersComeFromTheTable) {
+    EXPECT_EQ(picture_files::open_picture_filter(),
+              "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp"
+              "|All pictures (*.jpg *.jpeg *.bmp *.png *.webp *.heic *.heif *.avif *.tif *.tiff *.jxl)"
+              "|*.jpg;*.jpeg;*.bmp;*.png;*.webp;*.heic;*.heif;*.avif;*.tif;*.tiff;*.jxl"
+              "|PNG Image File (*.png)|*.png"
+              "|WebP Image File (*.webp)|*.webp"
+              "|HEIF Image File (*.heic *.heif *.avif)|*.heic;*.heif;*.avif"
+              "|TIFF Image File (*.tif *.tiff)|*.tif;*.tiff"
+              "|JPEG XL (*.jxl)|*.jxl");
+    EXPECT_STREQ(picture_files::kPictureFilter, picture_files::open_picture_filter().c_str());
+}
+
+TEST(FormatTableRows, MediaTypesComeFromTheTableEachOnce) {
+    const std::vector<std::string> expected{"image/jpeg", "image/bmp",  "image/png",  "image/webp", "image/heic",
+                                            "image/heif", "image/avif", "image/tiff", "image/jxl"};
+    EXPECT_EQ(picture_files::media_types(), expected);
+}
+
+// ---- One open, one version ---------------------------------------------------------------------
+
+// Counts open_for_reading's opens while it lives; on the first, runs `on_first_open` if set.
+class OpenWatch {
+public:
+    explicit OpenWatch(std::function<void(const std::string&)> on_first_open = {}) {
+        on_first_open_ = std::move(on_first_open);
+        opens_ = 0;
+        graphics::detail::opened_for_reading = [](const std::string& path) {
+            if (++opens_ == 1 && on_first_open_) on_first_open_(path);
+        };
+    }
+    ~OpenWatch() {
+        graphics::detail::opened_for_reading = nullptr;
+        on_first_open_ = {};
+    }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+    [[nodiscard]] int opens() const { return opens_; }
+
+private:
+    static inline int opens_ = 0;
+    static inline std::function<void(const std::string&)> on_first_open_;
+};
+
+struct TaggedCase {
+    const char* name;
+    std::function<Bytes(const colour_fixtures::RgbPicture&, const Bytes& profile)> make;
+    const char* extension;
+};
+
+Bytes jpeg_of(const colour_fixtures::RgbPicture& picture, const Bytes& profile) {
+    return colour_fixtures::with_segments(colour_fixtures::jpeg_file(picture), colour_fixtures::icc_chunks(profile, 1));
+}
+Bytes png_of(const colour_fixtures::RgbPicture& picture, const Bytes& profile) {
+    return colour_fixtures::png_file(picture,
+                                     colour_fixtures::png_chunk_bytes("iCCP", colour_fixtures::iccp_data(profile)));
+}
+
+class OnePass : public testing::TestWithParam<TaggedCase> {};
+
+TEST_P(OnePass, OpensATaggedPictureOnce) {
+    const TaggedCase& c = GetParam();
+    const TempFile file(c.make(colour_fixtures::coordinate_picture(), colour_fixtures::display_p3_profile()),
+                        c.extension);
+    {
+        const OpenWatch watch;
+        const picture_files::OpenedPicture opened = open_picture_file(file.path(), 4);
+        EXPECT_EQ(watch.opens(), 1);
+        EXPECT_EQ(opened.icc_profile, colour_fixtures::display_p3_profile());
+    }
+    {
+        const OpenWatch watch;
+        const graphics::DecodedPreview preview = graphics::open_preview(
+            file.path(), *graphics::format_for_extension(std::string(c.extension).substr(1)), {20, 20});
+        EXPECT_EQ(watch.opens(), 1);
+        EXPECT_EQ(preview.icc_profile, colour_fixtures::display_p3_profile());
+    }
+}
+
+// The file is replaced by another picture with another profile as soon as it is open: what was
+// read is the first version, pixels and profile alike.
+TEST_P(OnePass, PixelsAndProfileComeFromOneVersionOfTheFile) {
+    const TaggedCase& c = GetParam();
+    const colour_fixtures::RgbPicture first = colour_fixtures::coordinate_picture();
+    colour_fixtures::RgbPicture second = first;
+    for (std::uint8_t& value : second.rgb) value = static_cast<std::uint8_t>(255 - value);
+    const TempFile file(c.make(first, colour_fixtures::display_p3_profile()), c.extension);
+    const TempFile reference(c.make(first, colour_fixtures::display_p3_profile()), c.extension);
+    const TempFile replacement(c.make(second, colour_fixtures::adobe_rgb_profile()), c.extension);
+
+    picture_files::OpenedPicture opened;
+    {
+        const OpenWatch watch([&](const std::string& path) {
+            std::filesystem::copy_file(replacement.path(), path + ".new");
+            std::filesystem::rename(path + ".new", path);
+        });
+        opened = open_picture_file(file.path(), 4);
+    }
+    EXPECT_EQ(file_bytes(file.path()), file_bytes(replacement.path()));  // it was replaced
+    EXPECT_TRUE(same_pixels(opened.picture, open_picture_file(reference.path(), 4).picture));
+    EXPECT_EQ(opened.icc_profile, colour_fixtures::display_p3_profile());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, OnePass,
+                         testing::Values(TaggedCase{"jpeg", jpeg_of, ".jpg"}, TaggedCase{"png", png_of, ".png"},
+                                         TaggedCase{"bmp", bmp_v5_with_profile, ".bmp"},
+                                         TaggedCase{"webp", webp_of, ".webp"}, TaggedCase{"tiff", tiff_of, ".tif"},
+                                         TaggedCase{"heif", heif_of, ".heic"}, TaggedCase{"jxl", jxl_of, ".jxl"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
