@@ -13,7 +13,7 @@
 #include "main_window/picture_set.h"
 #include "main_window/set_saving.h"
 #include "platform/forms/picture_dialog.h"
-#include "platform/graphics/bitmap.h"
+#include "platform/graphics/core/bitmap.h"
 #include "ui_Unit1.h"
 
 // The one record of state the main window's handlers share.

@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "main_window/picture_files.h"
-#include "platform/graphics/errors.h"
+#include "platform/graphics/core/errors.h"
 
 struct PhotoDecoder::Job {
     Key key;

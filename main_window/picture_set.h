@@ -11,8 +11,8 @@
 
 #include "device_profiles/device_profiles.h"
 #include "main_window/workspace_geometry.h"
-#include "platform/graphics/pixel_ops.h"
-#include "platform/graphics/thumbnail.h"
+#include "platform/graphics/core/pixel_ops.h"
+#include "platform/graphics/core/thumbnail.h"
 
 // A set of photos opened together: their names in order, the one in front, and the frame each
 // photo keeps for each target. Names and small records only, never pixels, so a set of a

@@ -29,11 +29,11 @@
 #include "main_window/set_naming.h"
 #include "main_window/set_saving_dialogs.h"
 #include "platform/forms/report.h"
-#include "platform/graphics/bmp_writer.h"
-#include "platform/graphics/colour_profile.h"
-#include "platform/graphics/errors.h"
-#include "platform/graphics/file_io.h"
-#include "platform/graphics/jpeg_writer.h"
+#include "platform/graphics/formats/bmp/bmp_writer.h"
+#include "platform/graphics/colour/colour_profile.h"
+#include "platform/graphics/core/errors.h"
+#include "platform/graphics/core/file_io.h"
+#include "platform/graphics/formats/jpeg/jpeg_writer.h"
 
 namespace set_saving {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/pixel_ops.h"
-#include "platform/graphics/thumbnail.h"
+#include "platform/graphics/core/pixel_ops.h"
+#include "platform/graphics/core/thumbnail.h"
 
 class QWidget;
 

@@ -10,9 +10,9 @@
 
 #include "main_window/photo_decoder.h"
 #include "main_window/picture_files.h"
-#include "platform/graphics/bmp_writer.h"
-#include "platform/graphics/file_io.h"
-#include "platform/graphics/jpeg_writer.h"
+#include "platform/graphics/formats/bmp/bmp_writer.h"
+#include "platform/graphics/core/file_io.h"
+#include "platform/graphics/formats/jpeg/jpeg_writer.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "platform/graphics/colour_profile.h"
-#include "platform/graphics/file_io.h"
-#include "platform/graphics/jpeg_writer.h"
-#include "platform/graphics/pixel_ops.h"
+#include "platform/graphics/colour/colour_profile.h"
+#include "platform/graphics/core/file_io.h"
+#include "platform/graphics/formats/jpeg/jpeg_writer.h"
+#include "platform/graphics/core/pixel_ops.h"
 #include "tests/support/form_fixture.h"
 
 namespace {

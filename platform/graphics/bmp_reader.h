@@ -1,4 +1,0 @@
-#pragma once
-
-// The old place of this header, kept while code outside platform/graphics still names it.
-#include "platform/graphics/formats/bmp/bmp_reader.h"  // IWYU pragma: export
