@@ -22,9 +22,9 @@
 #include "main_window/set_saving.h"
 #include "main_window/set_saving_dialogs.h"
 #include "platform/graphics/core/file_io.h"
+#include "platform/graphics/core/pixel_ops.h"
 #include "platform/graphics/formats/jpeg/jpeg_reader.h"
 #include "platform/graphics/formats/jpeg/jpeg_writer.h"
-#include "platform/graphics/core/pixel_ops.h"
 
 #include "bench/bench_support.h"
 

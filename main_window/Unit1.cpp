@@ -17,12 +17,12 @@
 #include "platform/forms/access_keys.h"
 #include "platform/forms/file_drop.h"
 #include "platform/forms/report.h"
-#include "platform/graphics/formats/bmp/bmp_reader.h"
-#include "platform/graphics/formats/bmp/bmp_writer.h"
 #include "platform/graphics/core/errors.h"
 #include "platform/graphics/core/file_io.h"
-#include "platform/graphics/formats/jpeg/jpeg_writer.h"
 #include "platform/graphics/core/pixel_ops.h"
+#include "platform/graphics/formats/bmp/bmp_reader.h"
+#include "platform/graphics/formats/bmp/bmp_writer.h"
+#include "platform/graphics/formats/jpeg/jpeg_writer.h"
 
 #include "about_window/Unit2.h"
 

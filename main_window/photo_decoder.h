@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/graphics/core/bitmap.h"
 #include "platform/graphics/colour/colour_profile.h"
+#include "platform/graphics/core/bitmap.h"
 
 // Decodes photos on a worker thread while the window goes on painting. One decode runs at a
 // time, so at most the photo on screen and one more are ever held in memory. The worker touches

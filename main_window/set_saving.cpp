@@ -29,10 +29,10 @@
 #include "main_window/set_naming.h"
 #include "main_window/set_saving_dialogs.h"
 #include "platform/forms/report.h"
-#include "platform/graphics/formats/bmp/bmp_writer.h"
 #include "platform/graphics/colour/colour_profile.h"
 #include "platform/graphics/core/errors.h"
 #include "platform/graphics/core/file_io.h"
+#include "platform/graphics/formats/bmp/bmp_writer.h"
 #include "platform/graphics/formats/jpeg/jpeg_writer.h"
 
 namespace set_saving {

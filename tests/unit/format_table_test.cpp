@@ -38,6 +38,13 @@ using picture_files::open_picture_file;
 
 const std::string kFixtures = ZARVO_PICTURE_FIXTURES;
 
+// Display P3, made once: Little CMS stamps a profile with the time it was made, so two profiles
+// made a second apart differ in their header.
+const Bytes& p3_profile() {
+    static const Bytes profile = colour_fixtures::display_p3_profile();
+    return profile;
+}
+
 Bytes file_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -91,17 +98,17 @@ Bytes bmp_v5_with_profile(const colour_fixtures::RgbPicture& picture, const Byte
 // A sample of each format: made here, tagged with Display P3, where we write the format; the
 // fixtures otherwise.
 Bytes tagged_jpeg() {
-    const Bytes p3 = colour_fixtures::display_p3_profile();
+    const Bytes p3 = p3_profile();
     return colour_fixtures::with_segments(colour_fixtures::jpeg_file(colour_fixtures::coordinate_picture()),
                                           colour_fixtures::icc_chunks(p3, 2));
 }
 Bytes tagged_png() {
     return colour_fixtures::png_file(
         colour_fixtures::coordinate_picture(),
-        colour_fixtures::png_chunk_bytes("iCCP", colour_fixtures::iccp_data(colour_fixtures::display_p3_profile())));
+        colour_fixtures::png_chunk_bytes("iCCP", colour_fixtures::iccp_data(p3_profile())));
 }
 Bytes tagged_bmp() {
-    return bmp_v5_with_profile(colour_fixtures::coordinate_picture(), colour_fixtures::display_p3_profile());
+    return bmp_v5_with_profile(colour_fixtures::coordinate_picture(), p3_profile());
 }
 Bytes fixture(const char* name) { return file_bytes(kFixtures + "/" + name); }
 
@@ -191,7 +198,7 @@ TEST_P(FormatTable, OpensByItsExtension) {
     const picture_files::OpenedPicture opened = open_picture_file(file.path(), 4);
     EXPECT_FALSE(opened.picture.empty());
     if (c.tagged) {
-        EXPECT_EQ(opened.icc_profile, colour_fixtures::display_p3_profile());
+        EXPECT_EQ(opened.icc_profile, p3_profile());
     }
 }
 
@@ -268,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"avif", [] { return fixture("rgb8_lossless.avif"); }, ".avif", ".webp", false},
         FormatCase{"tiff", [] { return fixture("rgb8_lzw.tif"); }, ".tif", ".heic", false},
         FormatCase{"jxl",
-                   [] { return jxl_of(colour_fixtures::coordinate_picture(), colour_fixtures::display_p3_profile()); },
+                   [] { return jxl_of(colour_fixtures::coordinate_picture(), p3_profile()); },
                    ".jxl", ".png", true},
         FormatCase{"jxl_container", [] { return fixture("rgb8_orientation6.jxl"); }, ".jxl", ".tif", false}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -348,20 +355,20 @@ class OnePass : public testing::TestWithParam<TaggedCase> {};
 
 TEST_P(OnePass, OpensATaggedPictureOnce) {
     const TaggedCase& c = GetParam();
-    const TempFile file(c.make(colour_fixtures::coordinate_picture(), colour_fixtures::display_p3_profile()),
+    const TempFile file(c.make(colour_fixtures::coordinate_picture(), p3_profile()),
                         c.extension);
     {
         const OpenWatch watch;
         const picture_files::OpenedPicture opened = open_picture_file(file.path(), 4);
         EXPECT_EQ(watch.opens(), 1);
-        EXPECT_EQ(opened.icc_profile, colour_fixtures::display_p3_profile());
+        EXPECT_EQ(opened.icc_profile, p3_profile());
     }
     {
         const OpenWatch watch;
         const graphics::DecodedPreview preview = graphics::open_preview(
             file.path(), *graphics::format_for_extension(std::string(c.extension).substr(1)), {20, 20});
         EXPECT_EQ(watch.opens(), 1);
-        EXPECT_EQ(preview.icc_profile, colour_fixtures::display_p3_profile());
+        EXPECT_EQ(preview.icc_profile, p3_profile());
     }
 }
 
@@ -372,8 +379,8 @@ TEST_P(OnePass, PixelsAndProfileComeFromOneVersionOfTheFile) {
     const colour_fixtures::RgbPicture first = colour_fixtures::coordinate_picture();
     colour_fixtures::RgbPicture second = first;
     for (std::uint8_t& value : second.rgb) value = static_cast<std::uint8_t>(255 - value);
-    const TempFile file(c.make(first, colour_fixtures::display_p3_profile()), c.extension);
-    const TempFile reference(c.make(first, colour_fixtures::display_p3_profile()), c.extension);
+    const TempFile file(c.make(first, p3_profile()), c.extension);
+    const TempFile reference(c.make(first, p3_profile()), c.extension);
     const TempFile replacement(c.make(second, colour_fixtures::adobe_rgb_profile()), c.extension);
 
     picture_files::OpenedPicture opened;
@@ -386,7 +393,7 @@ TEST_P(OnePass, PixelsAndProfileComeFromOneVersionOfTheFile) {
     }
     EXPECT_EQ(file_bytes(file.path()), file_bytes(replacement.path()));  // it was replaced
     EXPECT_TRUE(same_pixels(opened.picture, open_picture_file(reference.path(), 4).picture));
-    EXPECT_EQ(opened.icc_profile, colour_fixtures::display_p3_profile());
+    EXPECT_EQ(opened.icc_profile, p3_profile());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, OnePass,

@@ -39,9 +39,8 @@ namespace {
 // The media types the desktop entry and the metadata declare name every format Zarvo opens (the
 // open dialog's filters come from the same table: format_table_test).
 TEST(OpenFormats, MediaTypesNameEveryFormatOpened) {
-    const std::vector<std::string> expected{"image/jpeg", "image/bmp",  "image/png",  "image/webp",
-                                            "image/heif", "image/heic", "image/avif", "image/tiff",
-                                            "image/jxl"};
+    const std::vector<std::string> expected{"image/jpeg", "image/bmp",  "image/png",  "image/webp", "image/heif",
+                                            "image/heic", "image/avif", "image/tiff", "image/jxl"};
     std::vector<std::string> types = picture_files::media_types();
     std::vector<std::string> sorted_expected = expected;
     std::sort(types.begin(), types.end());

@@ -10,8 +10,8 @@
 
 #include "main_window/photo_decoder.h"
 #include "main_window/picture_files.h"
-#include "platform/graphics/formats/bmp/bmp_writer.h"
 #include "platform/graphics/core/file_io.h"
+#include "platform/graphics/formats/bmp/bmp_writer.h"
 #include "platform/graphics/formats/jpeg/jpeg_writer.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "platform/graphics/colour/colour_profile.h"
 #include "platform/graphics/core/file_io.h"
-#include "platform/graphics/formats/jpeg/jpeg_writer.h"
 #include "platform/graphics/core/pixel_ops.h"
+#include "platform/graphics/formats/jpeg/jpeg_writer.h"
 #include "tests/support/form_fixture.h"
 
 namespace {
