@@ -107,9 +107,7 @@ Bytes tagged_png() {
         colour_fixtures::coordinate_picture(),
         colour_fixtures::png_chunk_bytes("iCCP", colour_fixtures::iccp_data(p3_profile())));
 }
-Bytes tagged_bmp() {
-    return bmp_v5_with_profile(colour_fixtures::coordinate_picture(), p3_profile());
-}
+Bytes tagged_bmp() { return bmp_v5_with_profile(colour_fixtures::coordinate_picture(), p3_profile()); }
 Bytes fixture(const char* name) { return file_bytes(kFixtures + "/" + name); }
 
 // Tagged pictures of the formats whose writers are libraries rather than byte builders.
@@ -267,17 +265,17 @@ TEST(FormatTableRows, ABrokenFileOfAnotherFormatKeepsTheNamedReadersReport) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, FormatTable,
-    testing::Values(
-        FormatCase{"jpeg", tagged_jpeg, ".jpg", ".png", true}, FormatCase{"png", tagged_png, ".png", ".jpg", true},
-        FormatCase{"bmp", tagged_bmp, ".bmp", ".tif", true},
-        FormatCase{"webp", [] { return fixture("rgb8_lossless.webp"); }, ".webp", ".jpeg", false},
-        FormatCase{"heif", [] { return fixture("rgb8_lossless.heic"); }, ".heic", ".bmp", false},
-        FormatCase{"avif", [] { return fixture("rgb8_lossless.avif"); }, ".avif", ".webp", false},
-        FormatCase{"tiff", [] { return fixture("rgb8_lzw.tif"); }, ".tif", ".heic", false},
-        FormatCase{"jxl",
-                   [] { return jxl_of(colour_fixtures::coordinate_picture(), p3_profile()); },
-                   ".jxl", ".png", true},
-        FormatCase{"jxl_container", [] { return fixture("rgb8_orientation6.jxl"); }, ".jxl", ".tif", false}),
+    testing::Values(FormatCase{"jpeg", tagged_jpeg, ".jpg", ".png", true},
+                    FormatCase{"png", tagged_png, ".png", ".jpg", true},
+                    FormatCase{"bmp", tagged_bmp, ".bmp", ".tif", true},
+                    FormatCase{"webp", [] { return fixture("rgb8_lossless.webp"); }, ".webp", ".jpeg", false},
+                    FormatCase{"heif", [] { return fixture("rgb8_lossless.heic"); }, ".heic", ".bmp", false},
+                    FormatCase{"avif", [] { return fixture("rgb8_lossless.avif"); }, ".avif", ".webp", false},
+                    FormatCase{"tiff", [] { return fixture("rgb8_lzw.tif"); }, ".tif", ".heic", false},
+                    FormatCase{"jxl", [] { return jxl_of(colour_fixtures::coordinate_picture(), p3_profile()); },
+                               ".jxl", ".png", true},
+                    FormatCase{"jxl_container", [] { return fixture("rgb8_orientation6.jxl"); }, ".jxl", ".tif",
+                               false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Every format of the table has a row above, and each extension names its own format.
@@ -355,8 +353,7 @@ class OnePass : public testing::TestWithParam<TaggedCase> {};
 
 TEST_P(OnePass, OpensATaggedPictureOnce) {
     const TaggedCase& c = GetParam();
-    const TempFile file(c.make(colour_fixtures::coordinate_picture(), p3_profile()),
-                        c.extension);
+    const TempFile file(c.make(colour_fixtures::coordinate_picture(), p3_profile()), c.extension);
     {
         const OpenWatch watch;
         const picture_files::OpenedPicture opened = open_picture_file(file.path(), 4);
