@@ -32,31 +32,7 @@ const char* const kPath = "/tmp/zarvo_bench_6000x4000_q90.jpg";
 
 // A photo-like picture (smooth light, texture and some noise) written row by row at quality 90.
 void make_photo_once() {
-    if (std::filesystem::exists(kPath)) return;
-    std::FILE* file = std::fopen(kPath, "wb");
-    if (file == nullptr) std::abort();
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
-    info.image_width = kWidth;
-    info.image_height = kHeight;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(std::size_t(kWidth) * 3);
-    std::uint32_t noise = 12345;
-    while (info.next_scanline < info.image_height) {
-        bench::photo_row(row.data(), int(info.next_scanline), kWidth, kHeight, noise);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::fclose(file);
+    if (!std::filesystem::exists(kPath)) bench::write_photo_jpeg(kPath, kWidth, kHeight, 12345);
 }
 
 void BM_ReadJpegFile(benchmark::State& state) {

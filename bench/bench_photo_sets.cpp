@@ -28,34 +28,7 @@ namespace {
 QString photo_file(int width, int height, const char* tag) {
     const std::string path =
         "/tmp/zarvo_bench_set_" + std::to_string(width) + "x" + std::to_string(height) + "_" + tag + ".jpg";
-    if (!std::filesystem::exists(path)) {
-        const std::string part = path + ".part";
-        std::FILE* file = std::fopen(part.c_str(), "wb");
-        if (file == nullptr) std::abort();
-        jpeg_compress_struct info{};
-        jpeg_error_mgr errors{};
-        info.err = jpeg_std_error(&errors);
-        jpeg_create_compress(&info);
-        jpeg_stdio_dest(&info, file);
-        info.image_width = JDIMENSION(width);
-        info.image_height = JDIMENSION(height);
-        info.input_components = 3;
-        info.in_color_space = JCS_RGB;
-        jpeg_set_defaults(&info);
-        jpeg_set_quality(&info, 90, TRUE);
-        jpeg_start_compress(&info, TRUE);
-        std::vector<JSAMPLE> row(std::size_t(width) * 3);
-        std::uint32_t noise = std::uint32_t(tag[0]) * 7919u;
-        while (info.next_scanline < info.image_height) {
-            bench::photo_row(row.data(), int(info.next_scanline), width, height, noise);
-            JSAMPROW rows[1] = {row.data()};
-            jpeg_write_scanlines(&info, rows, 1);
-        }
-        jpeg_finish_compress(&info);
-        jpeg_destroy_compress(&info);
-        std::fclose(file);
-        std::filesystem::rename(part, path);
-    }
+    if (!std::filesystem::exists(path)) bench::write_photo_jpeg(path, width, height, std::uint32_t(tag[0]) * 7919u);
     return QString::fromStdString(path);
 }
 

@@ -39,31 +39,7 @@ const char* const kPhotoPath = "/tmp/zarvo_bench_6000x4000_q90.jpg";
 const char* const kFolder = "/tmp/zarvo_bench_save_set";
 
 void make_photo_once() {
-    if (std::filesystem::exists(kPhotoPath)) return;
-    std::FILE* file = std::fopen(kPhotoPath, "wb");
-    if (file == nullptr) std::abort();
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
-    info.image_width = kWidth;
-    info.image_height = kHeight;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(std::size_t(kWidth) * 3);
-    std::uint32_t noise = 12345;
-    while (info.next_scanline < info.image_height) {
-        bench::photo_row(row.data(), int(info.next_scanline), kWidth, kHeight, noise);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::fclose(file);
+    if (!std::filesystem::exists(kPhotoPath)) bench::write_photo_jpeg(kPhotoPath, kWidth, kHeight, 12345);
 }
 
 // Twenty names for the photo (hard links: no copies on disk), each framed on the centre square

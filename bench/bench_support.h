@@ -10,9 +10,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+
+#include <jpeglib.h>
 #include <vector>
 
 namespace bench {
@@ -77,6 +80,38 @@ inline void run_fresh_process(const std::vector<std::string>& arguments) {
     }
     int status = 0;
     waitpid(child, &status, 0);
+}
+
+// Writes a photo-like picture of width x height as a quality-90 JPEG at `path`, row by row, the
+// grain seeded with `seed`; through a ".part" file, so a run stopped half way leaves no torn photo
+// for the next run to take.
+inline void write_photo_jpeg(const std::string& path, int width, int height, std::uint32_t seed) {
+    const std::string part = path + ".part";
+    std::FILE* file = std::fopen(part.c_str(), "wb");
+    if (file == nullptr) std::abort();
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(std::size_t(width) * 3);
+    std::uint32_t noise = seed;
+    while (info.next_scanline < info.image_height) {
+        photo_row(row.data(), int(info.next_scanline), width, height, noise);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
+    std::filesystem::rename(part, path);
 }
 
 }  // namespace bench
