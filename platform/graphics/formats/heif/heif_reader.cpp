@@ -148,53 +148,110 @@ File open(std::span<const std::uint8_t> data) {
     return file;
 }
 
-// One decoded picture, rotation and mirroring applied: libheif's interleaved red, green, blue
-// (and alpha) frame.
+// One decoded picture, rotation and mirroring applied, 8 bits a sample: libheif's red, green,
+// blue (and alpha) planes, or, for deeper pictures, its interleaved frame, which it brings down to
+// 8 bits itself. The planes are what libheif converts to before it interleaves, so reading them
+// gives the same pixels without a second full-size copy.
 struct Decoded {
     Image image;
     int width = 0;
     int height = 0;
-    int stride = 0;
-    const std::uint8_t* pixels = nullptr;
     bool alpha = false;
+    bool interleaved = false;
+    // Planar: red, green, blue, alpha. Interleaved: the frame in [0].
+    const std::uint8_t* planes[4] = {};
+    int strides[4] = {};
 };
+
+void check_size(const Decoded& d) {
+    if (d.width <= 0 || d.height <= 0) throw Error("HEIF error: the decoder gave no pixels");
+    if (std::int64_t{d.width} * d.height > kMaxPixels) throw Error(messages::kOutOfResources);
+}
+
+// The planes of an 8-bit picture, or false when libheif gave anything else.
+bool take_planes(Decoded& d) {
+    const heif_channel channels[4] = {heif_channel_R, heif_channel_G, heif_channel_B, heif_channel_Alpha};
+    d.width = heif_image_get_width(d.image.get(), heif_channel_R);
+    d.height = heif_image_get_height(d.image.get(), heif_channel_R);
+    for (int i = 0; i < (d.alpha ? 4 : 3); ++i) {
+        if (heif_image_get_bits_per_pixel(d.image.get(), channels[i]) != 8 ||
+            heif_image_get_width(d.image.get(), channels[i]) < d.width ||
+            heif_image_get_height(d.image.get(), channels[i]) < d.height) {
+            return false;
+        }
+        d.planes[i] = heif_image_get_plane_readonly(d.image.get(), channels[i], &d.strides[i]);
+        if (d.planes[i] == nullptr || d.strides[i] < d.width) return false;
+    }
+    return true;
+}
 
 Decoded decode(heif_image_handle* handle) {
     Decoded d;
     d.alpha = heif_image_handle_has_alpha_channel(handle) != 0;
+    if (heif_image_handle_get_luma_bits_per_pixel(handle) == 8 &&
+        heif_image_handle_get_chroma_bits_per_pixel(handle) == 8) {
+        heif_image* decoded = nullptr;
+        const heif_error error = heif_decode_image(handle, &decoded, heif_colorspace_RGB, heif_chroma_444, nullptr);
+        d.image.reset(decoded);
+        // A conversion libheif offers only interleaved is taken below; any other fault is the file's.
+        if (error.code != heif_error_Unsupported_feature ||
+            error.subcode != heif_suberror_Unsupported_color_conversion) {
+            check(error);
+            if (take_planes(d)) {
+                check_size(d);
+                return d;
+            }
+        }
+    }
+    d.interleaved = true;
     heif_image* decoded = nullptr;
     check(heif_decode_image(handle, &decoded, heif_colorspace_RGB,
                             d.alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr));
     d.image.reset(decoded);
-    d.width = heif_image_get_width(decoded, heif_channel_interleaved);
-    d.height = heif_image_get_height(decoded, heif_channel_interleaved);
-    d.pixels = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &d.stride);
-    if (d.pixels == nullptr || d.width <= 0 || d.height <= 0 || d.stride < d.width * (d.alpha ? 4 : 3)) {
+    d.width = heif_image_get_width(d.image.get(), heif_channel_interleaved);
+    d.height = heif_image_get_height(d.image.get(), heif_channel_interleaved);
+    d.planes[0] = heif_image_get_plane_readonly(d.image.get(), heif_channel_interleaved, &d.strides[0]);
+    if (d.planes[0] == nullptr || d.strides[0] < d.width * (d.alpha ? 4 : 3)) {
         throw Error("HEIF error: the decoder gave no pixels");
     }
-    if (std::int64_t{d.width} * d.height > kMaxPixels) throw Error(messages::kOutOfResources);
+    check_size(d);
     return d;
 }
 
 // Row y as 24-bit blue, green, red over white; `scratch` holds one row of 4 bytes a pixel.
 void put_row(const Decoded& d, int y, std::uint8_t* out, std::vector<std::uint8_t>& scratch) {
-    const std::uint8_t* in = d.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(d.stride);
-    if (!d.alpha) {
+    const auto row = [&](int i) {
+        return d.planes[i] + static_cast<std::size_t>(y) * static_cast<std::size_t>(d.strides[i]);
+    };
+    std::uint8_t* bgr = out;
+    if (d.alpha) {
+        scratch.resize(static_cast<std::size_t>(d.width) * 4);
+        bgr = scratch.data();
+    }
+    const int step = d.alpha ? 4 : 3;
+    if (d.interleaved) {
+        const std::uint8_t* in = row(0);
         for (int x = 0; x < d.width; ++x) {
-            out[3 * x] = in[3 * x + 2];
-            out[3 * x + 1] = in[3 * x + 1];
-            out[3 * x + 2] = in[3 * x];
+            bgr[step * x] = in[step * x + 2];
+            bgr[step * x + 1] = in[step * x + 1];
+            bgr[step * x + 2] = in[step * x];
+            if (d.alpha) bgr[step * x + 3] = in[step * x + 3];
         }
-        return;
+    } else {
+        const std::uint8_t* red = row(0);
+        const std::uint8_t* green = row(1);
+        const std::uint8_t* blue = row(2);
+        for (int x = 0; x < d.width; ++x) {
+            bgr[step * x] = blue[x];
+            bgr[step * x + 1] = green[x];
+            bgr[step * x + 2] = red[x];
+        }
+        if (d.alpha) {
+            const std::uint8_t* alpha = row(3);
+            for (int x = 0; x < d.width; ++x) bgr[4 * x + 3] = alpha[x];
+        }
     }
-    scratch.resize(static_cast<std::size_t>(d.width) * 4);
-    for (int x = 0; x < d.width; ++x) {
-        scratch[4 * x] = in[4 * x + 2];
-        scratch[4 * x + 1] = in[4 * x + 1];
-        scratch[4 * x + 2] = in[4 * x];
-        scratch[4 * x + 3] = in[4 * x + 3];
-    }
-    composite_over_white(scratch.data(), out, d.width);
+    if (d.alpha) composite_over_white(scratch.data(), out, d.width);
 }
 
 // The compressed file is decoded from memory; a bigger one than any picture within the pixel
