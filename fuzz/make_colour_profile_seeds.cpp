@@ -4,7 +4,6 @@
 // chunk and in three, PNG, extended WebP, TIFF, HEIF with a profile and with nclx primaries), and the
 // two bare profiles.
 
-#include <tiffio.h>
 #include <webp/encode.h>
 
 #include <cstdio>
@@ -33,31 +32,6 @@ Bytes webp(const RgbPicture& picture, const Bytes& profile) {
     const Bytes simple(encoded, encoded + size);
     WebPFree(encoded);
     return extended_webp(simple, picture.width, picture.height, riff_chunk("ICCP", profile));
-}
-
-// Through a file: libtiff writes nowhere else without more ceremony.
-Bytes tiff_file(const RgbPicture& picture, const Bytes& profile) {
-    const std::string path = "/tmp/colour_profile_seed.tif";
-    TIFF* out = TIFFOpen(path.c_str(), "w");
-    TIFFSetField(out, TIFFTAG_IMAGEWIDTH, std::uint32_t(picture.width));
-    TIFFSetField(out, TIFFTAG_IMAGELENGTH, std::uint32_t(picture.height));
-    TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(out, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(out, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(out, TIFFTAG_ICCPROFILE, std::uint32_t(profile.size()), profile.data());
-    for (int y = 0; y < picture.height; ++y) {
-        Bytes row(&picture.rgb[std::size_t(y) * std::size_t(picture.width) * 3],
-                  &picture.rgb[std::size_t(y) * std::size_t(picture.width) * 3] + picture.width * 3);
-        TIFFWriteScanline(out, row.data(), std::uint32_t(y), 0);
-    }
-    TIFFClose(out);
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    Bytes bytes(1 << 16);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
-    std::fclose(in);
-    std::remove(path.c_str());
-    return bytes;
 }
 
 }  // namespace

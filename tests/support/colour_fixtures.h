@@ -5,14 +5,18 @@
 // profile code is checked against files it did not write.
 #include <lcms2.h>
 #include <libheif/heif.h>
+#include <tiffio.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/support/libjpeg_encoder.h"
+#include "tests/support/temp_file.h"
 
 namespace colour_fixtures {
 
@@ -295,6 +299,31 @@ inline Bytes heif_file(const RgbPicture& picture, const Bytes& profile, int nclx
     heif_encoder_release(encoder);
     heif_context_free(context);
     return bytes;
+}
+
+// An 8-bit RGB TIFF in one strip, the profile in its ICC tag when one is given. Written through a
+// file: libtiff writes nowhere else without more ceremony.
+inline Bytes tiff_file(const RgbPicture& picture, const Bytes& profile) {
+    const TempFile file(Bytes{}, ".tif");
+    TIFF* tiff = TIFFOpen(file.path().c_str(), "w");
+    if (tiff == nullptr) return {};
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, std::uint32_t(picture.width));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, std::uint32_t(picture.height));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, std::uint32_t(picture.height));
+    if (!profile.empty()) TIFFSetField(tiff, TIFFTAG_ICCPROFILE, std::uint32_t(profile.size()), profile.data());
+    const std::size_t row_bytes = std::size_t(picture.width) * 3;
+    for (int y = 0; y < picture.height; ++y) {
+        Bytes row(picture.rgb.begin() + std::ptrdiff_t(std::size_t(y) * row_bytes),
+                  picture.rgb.begin() + std::ptrdiff_t(std::size_t(y + 1) * row_bytes));
+        TIFFWriteScanline(tiff, row.data(), std::uint32_t(y), 0);
+    }
+    TIFFClose(tiff);
+    std::ifstream in(file.path(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace colour_fixtures

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <libheif/heif.h>
-#include <tiffio.h>
 #include <unistd.h>
 #include <webp/encode.h>
 
@@ -76,22 +75,9 @@ void write_webp(const std::string& path, const RgbPicture& picture, const Bytes&
 }
 
 void write_tiff(const std::string& path, const RgbPicture& picture, const Bytes& profile) {
-    TIFF* tiff = TIFFOpen(path.c_str(), "w");
-    ASSERT_NE(tiff, nullptr);
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, std::uint32_t(picture.width));
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, std::uint32_t(picture.height));
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, std::uint32_t(picture.height));
-    if (!profile.empty()) TIFFSetField(tiff, TIFFTAG_ICCPROFILE, std::uint32_t(profile.size()), profile.data());
-    for (int y = 0; y < picture.height; ++y) {
-        Bytes row(picture.rgb.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(picture.width) * 3),
-                  picture.rgb.begin() + std::ptrdiff_t(std::size_t(y + 1) * std::size_t(picture.width) * 3));
-        TIFFWriteScanline(tiff, row.data(), std::uint32_t(y), 0);
-    }
-    TIFFClose(tiff);
+    const Bytes file = tiff_file(picture, profile);
+    ASSERT_FALSE(file.empty());
+    write_bytes(path, file);
 }
 
 void encode_heif(const std::string& path, const RgbPicture& picture, const Bytes& profile, int nclx_primaries) {

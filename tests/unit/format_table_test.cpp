@@ -6,7 +6,6 @@
 
 #include <jxl/encode.h>
 #include <jxl/encode_cxx.h>
-#include <tiffio.h>
 #include <webp/encode.h>
 
 #include <cstdio>
@@ -122,24 +121,7 @@ Bytes webp_of(const colour_fixtures::RgbPicture& picture, const Bytes& profile) 
 }
 
 Bytes tiff_of(const colour_fixtures::RgbPicture& picture, const Bytes& profile) {
-    const TempFile file(Bytes{}, ".tif");
-    TIFF* tiff = TIFFOpen(file.path().c_str(), "w");
-    if (tiff == nullptr) return {};
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, std::uint32_t(picture.width));
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, std::uint32_t(picture.height));
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, std::uint32_t(picture.height));
-    TIFFSetField(tiff, TIFFTAG_ICCPROFILE, std::uint32_t(profile.size()), profile.data());
-    for (int y = 0; y < picture.height; ++y) {
-        Bytes row(picture.rgb.begin() + std::ptrdiff_t(y) * picture.width * 3,
-                  picture.rgb.begin() + std::ptrdiff_t(y + 1) * picture.width * 3);
-        TIFFWriteScanline(tiff, row.data(), std::uint32_t(y), 0);
-    }
-    TIFFClose(tiff);
-    return file_bytes(file.path());
+    return colour_fixtures::tiff_file(picture, profile);
 }
 
 Bytes heif_of(const colour_fixtures::RgbPicture& picture, const Bytes& profile) {
