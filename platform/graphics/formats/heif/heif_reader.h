@@ -14,8 +14,9 @@ namespace graphics {
 
 // Decodes the primary image of a HEIF file (HEIC, AVIF) into a 24-bit bitmap, turned upright by
 // its rotation and mirror boxes, with transparency put over white. libheif hands over the whole
-// decoded frame: besides the bitmap it holds 3 bytes a pixel (4 with alpha) of interleaved
-// colour, and the codec's own planes while it decodes. The size is checked against kMaxPixels
+// decoded frame: besides the bitmap it holds 3 bytes a pixel (4 with alpha) of colour, as
+// planes (as interleaved pixels past 8 bits a sample), and the codec's own planes while it
+// decodes. The size is checked against kMaxPixels
 // before the decode; libheif's faults throw Error("HEIF error: <libheif's reason>").
 [[nodiscard]] Bitmap decode_heif(std::span<const std::uint8_t> data);
 
