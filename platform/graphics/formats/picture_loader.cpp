@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <exception>
 #include <utility>
 
 #include "platform/graphics/core/errors.h"
@@ -30,18 +29,8 @@ DecodedPicture open_picture_by_extension(const std::string& path) {
     return open_picture(path, format_named_by_extension(path));
 }
 
-Bitmap load_picture_by_extension(const std::string& path) { return open_picture_by_extension(path).picture; }
-
 Thumbnail load_thumbnail_by_extension(const std::string& path, Size box) {
     return open_preview(path, format_named_by_extension(path), box).thumbnail;
-}
-
-std::vector<std::uint8_t> load_colour_profile_by_extension(const std::string& path) {
-    try {
-        return open_picture_by_extension(path).icc_profile;
-    } catch (const std::exception&) {
-        return {};
-    }
 }
 
 }  // namespace graphics

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/graphics/core/bitmap.h"
 #include "platform/graphics/core/thumbnail.h"
@@ -21,15 +19,8 @@ namespace graphics {
 // content is another format's opens as that format), pixels and profile from one read.
 [[nodiscard]] DecodedPicture open_picture_by_extension(const std::string& path);
 
-// Loads the pixels alone, as open_picture_by_extension reads them.
-[[nodiscard]] Bitmap load_picture_by_extension(const std::string& path);
-
 // The same choice of reader for a preview: the size from the header and a reduced copy for a
 // box of `box` (see Thumbnail), never a decode of the whole picture.
 [[nodiscard]] Thumbnail load_thumbnail_by_extension(const std::string& path, Size box);
-
-// The ICC profile of the file open_picture_by_extension reads; empty when it has none, a
-// malformed one, or when the file cannot be read. Never throws.
-[[nodiscard]] std::vector<std::uint8_t> load_colour_profile_by_extension(const std::string& path);
 
 }  // namespace graphics

@@ -226,13 +226,6 @@ Bitmap decode_tiff(std::span<const std::uint8_t> data) {
     return decode(input).picture;
 }
 
-Bitmap read_tiff_file(const std::string& path) {
-    const UniqueFile file = open_for_reading(path);
-    Input input;
-    input.file = file.get();
-    return decode(input).picture;
-}
-
 DecodedPicture read_tiff(std::FILE* file) {
     Input input;
     input.file = file;
@@ -262,11 +255,6 @@ DecodedPreview read_tiff_reduced(std::FILE* file, Size box) {
         }
     }
     return {{upright, turned_upright(std::move(sampler).result(), reader.orientation())}, std::move(reader.profile())};
-}
-
-Thumbnail read_tiff_thumbnail(const std::string& path, Size box) {
-    const UniqueFile file = open_for_reading(path);
-    return read_tiff_reduced(file.get(), box).thumbnail;
 }
 
 std::vector<std::uint8_t> tiff_embedded_profile(std::span<const std::uint8_t> data) {

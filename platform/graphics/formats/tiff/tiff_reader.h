@@ -22,16 +22,14 @@ namespace graphics {
 // Error("TIFF error: <libtiff's reason>").
 [[nodiscard]] Bitmap decode_tiff(std::span<const std::uint8_t> data);
 
-// The same from a file, read as libtiff asks (the file is never held whole).
-[[nodiscard]] Bitmap read_tiff_file(const std::string& path);
-
-// The file's size from its header and a 24-bit copy of exactly fit_inside(size, box), sampled
-// by nearest pixel band by band; bands holding no sampled row are not decoded.
-[[nodiscard]] Thumbnail read_tiff_thumbnail(const std::string& path, Size box);
-
-// One read of a file open at its start: the picture with the ICC profile of its first page (tag
-// 34675, from the same open TIFF; one over kMaxProfileBytes is not taken).
+// One read of a file open at its start, read as libtiff asks (the file is never held whole): the
+// picture with the ICC profile of its first page (tag 34675, from the same open TIFF; one over
+// kMaxProfileBytes is not taken).
 [[nodiscard]] DecodedPicture read_tiff(std::FILE* file);
+
+// The same read for a preview: the file's size from its header and a 24-bit copy of exactly
+// fit_inside(size, box), sampled by nearest pixel band by band; bands holding no sampled row are
+// not decoded.
 [[nodiscard]] DecodedPreview read_tiff_reduced(std::FILE* file, Size box);
 
 // The profile alone, by the same rules, from a file in memory; never throws.

@@ -211,10 +211,6 @@ DecodedPreview decode_reduced(std::span<const std::uint8_t> data, Size box) {
 
 }  // namespace
 
-Thumbnail read_webp_thumbnail(const std::string& path, Size box) {
-    return decode_reduced(read_whole(path), box).thumbnail;
-}
-
 DecodedPreview read_webp_reduced(std::FILE* file, Size box) {
     return decode_reduced(read_whole_file(file, kMaxFileBytes), box);
 }

@@ -23,14 +23,13 @@ namespace graphics {
 // The same from a file. The compressed file is held in memory while it decodes.
 [[nodiscard]] Bitmap read_webp_file(const std::string& path);
 
-// The file's size from its header and a 24-bit copy of exactly fit_inside(size, box), scaled by
-// libwebp while decoding (the full-size picture is never held).
-[[nodiscard]] Thumbnail read_webp_thumbnail(const std::string& path, Size box);
-
 // One read of a file open at its start: the picture with the profile of its ICCP chunk, from
 // the demuxer that reads its EXIF chunk. The chunk is taken only before the picture's data and
 // within kMaxProfileBytes; none, or a file the demuxer refuses, gives no profile.
 [[nodiscard]] DecodedPicture read_webp(std::FILE* file);
+
+// The same read for a preview: the file's size from its header and a 24-bit copy of exactly
+// fit_inside(size, box), scaled by libwebp while decoding (the full-size picture is never held).
 [[nodiscard]] DecodedPreview read_webp_reduced(std::FILE* file, Size box);
 
 // The profile alone, by the same rules, from a file in memory; never throws.
