@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,7 +32,7 @@ inline constexpr std::size_t kSignatureBytes = 64;
 // One file format Zarvo reads: what names it, how its files begin, and its reads. A read gets
 // the file opened once, at its start, and takes pixels and profile from that one open: a file
 // replaced meanwhile can never give the pixels of one version and the colours of another.
-// `path` serves only the texts of failures. Reads throw Error with the reader's report.
+// Reads throw Error with the reader's report.
 struct FileFormat {
     std::string_view name;                          // "PNG"
     std::span<const std::string_view> extensions;   // lower case, without the dot: "png"
@@ -44,8 +43,8 @@ struct FileFormat {
 
     // Whether a file starting with these bytes (at most kSignatureBytes) is of this format.
     bool (*has_signature)(std::span<const std::uint8_t> first_bytes);
-    DecodedPicture (*read)(std::FILE* file, const std::string& path);
-    DecodedPreview (*read_reduced)(std::FILE* file, const std::string& path, Size box);
+    DecodedPicture (*read)(std::FILE* file);
+    DecodedPreview (*read_reduced)(std::FILE* file, Size box);
 };
 
 }  // namespace graphics

@@ -93,13 +93,12 @@ std::vector<std::string> media_types() {
 }
 
 DecodedPicture open_picture(const std::string& path, const FileFormat& named) {
-    return read_by_content(path, named,
-                           [&](const FileFormat& format, std::FILE* file) { return format.read(file, path); });
+    return read_by_content(path, named, [](const FileFormat& format, std::FILE* file) { return format.read(file); });
 }
 
 DecodedPreview open_preview(const std::string& path, const FileFormat& named, Size box) {
-    return read_by_content(
-        path, named, [&](const FileFormat& format, std::FILE* file) { return format.read_reduced(file, path, box); });
+    return read_by_content(path, named,
+                           [&](const FileFormat& format, std::FILE* file) { return format.read_reduced(file, box); });
 }
 
 }  // namespace graphics

@@ -24,12 +24,8 @@ bool has_signature(std::span<const std::uint8_t> first_bytes) {
     return std::find(kHeaderSizes.begin(), kHeaderSizes.end(), header_size) != kHeaderSizes.end();
 }
 
-DecodedPicture read(std::FILE* file, const std::string&) { return read_bmp(file); }
-
-DecodedPreview read_reduced(std::FILE* file, const std::string&, Size box) { return read_bmp_reduced(file, box); }
-
 }  // namespace
 
-constinit const FileFormat kBmpFormat{"BMP", kExtensions, kMediaTypes, "", has_signature, read, read_reduced};
+constinit const FileFormat kBmpFormat{"BMP", kExtensions, kMediaTypes, "", has_signature, read_bmp, read_bmp_reduced};
 
 }  // namespace graphics

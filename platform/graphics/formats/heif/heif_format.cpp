@@ -34,13 +34,9 @@ bool has_signature(std::span<const std::uint8_t> first_bytes) {
     return false;
 }
 
-DecodedPicture read(std::FILE* file, const std::string&) { return read_heif(file); }
-
-DecodedPreview read_reduced(std::FILE* file, const std::string&, Size box) { return read_heif_reduced(file, box); }
-
 }  // namespace
 
-constinit const FileFormat kHeifFormat{"HEIF",        kExtensions, kMediaTypes, "HEIF Image File",
-                                       has_signature, read,        read_reduced};
+constinit const FileFormat kHeifFormat{"HEIF",        kExtensions, kMediaTypes,      "HEIF Image File",
+                                       has_signature, read_heif,   read_heif_reduced};
 
 }  // namespace graphics

@@ -19,12 +19,9 @@ bool has_signature(std::span<const std::uint8_t> first_bytes) {
     return first_bytes.size() >= 3 && first_bytes[0] == 0xFF && first_bytes[1] == 0xD8 && first_bytes[2] == 0xFF;
 }
 
-DecodedPicture read(std::FILE* file, const std::string&) { return read_jpeg(file); }
-
-DecodedPreview read_reduced(std::FILE* file, const std::string&, Size box) { return read_jpeg_reduced(file, box); }
-
 }  // namespace
 
-constinit const FileFormat kJpegFormat{"JPEG", kExtensions, kMediaTypes, "", has_signature, read, read_reduced};
+constinit const FileFormat kJpegFormat{"JPEG",        kExtensions, kMediaTypes,      "",
+                                       has_signature, read_jpeg,   read_jpeg_reduced};
 
 }  // namespace graphics

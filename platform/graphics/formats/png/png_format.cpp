@@ -20,13 +20,9 @@ bool has_signature(std::span<const std::uint8_t> first_bytes) {
            std::equal(kSignature.begin(), kSignature.end(), first_bytes.begin());
 }
 
-DecodedPicture read(std::FILE* file, const std::string&) { return read_png(file); }
-
-DecodedPreview read_reduced(std::FILE* file, const std::string&, Size box) { return read_png_reduced(file, box); }
-
 }  // namespace
 
-constinit const FileFormat kPngFormat{"PNG",         kExtensions, kMediaTypes, "PNG Image File",
-                                      has_signature, read,        read_reduced};
+constinit const FileFormat kPngFormat{"PNG",         kExtensions, kMediaTypes,     "PNG Image File",
+                                      has_signature, read_png,    read_png_reduced};
 
 }  // namespace graphics

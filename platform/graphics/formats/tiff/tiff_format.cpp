@@ -21,13 +21,9 @@ bool has_signature(std::span<const std::uint8_t> first_bytes) {
     return starts("II*\0") || starts("MM\0*") || starts("II+\0") || starts("MM\0+");
 }
 
-DecodedPicture read(std::FILE* file, const std::string&) { return read_tiff(file); }
-
-DecodedPreview read_reduced(std::FILE* file, const std::string&, Size box) { return read_tiff_reduced(file, box); }
-
 }  // namespace
 
-constinit const FileFormat kTiffFormat{"TIFF",        kExtensions, kMediaTypes, "TIFF Image File",
-                                       has_signature, read,        read_reduced};
+constinit const FileFormat kTiffFormat{"TIFF",        kExtensions, kMediaTypes,      "TIFF Image File",
+                                       has_signature, read_tiff,   read_tiff_reduced};
 
 }  // namespace graphics

@@ -20,13 +20,9 @@ bool has_signature(std::span<const std::uint8_t> first_bytes) {
            std::memcmp(first_bytes.data() + 8, "WEBP", 4) == 0;
 }
 
-DecodedPicture read(std::FILE* file, const std::string&) { return read_webp(file); }
-
-DecodedPreview read_reduced(std::FILE* file, const std::string&, Size box) { return read_webp_reduced(file, box); }
-
 }  // namespace
 
-constinit const FileFormat kWebpFormat{"WebP",        kExtensions, kMediaTypes, "WebP Image File",
-                                       has_signature, read,        read_reduced};
+constinit const FileFormat kWebpFormat{"WebP",        kExtensions, kMediaTypes,      "WebP Image File",
+                                       has_signature, read_webp,   read_webp_reduced};
 
 }  // namespace graphics
