@@ -204,6 +204,7 @@ Decoded decode(heif_image_handle* handle) {
         }
     }
     d.interleaved = true;
+    d.image.reset();  // any planes libheif gave go before the second frame comes
     heif_image* decoded = nullptr;
     check(heif_decode_image(handle, &decoded, heif_colorspace_RGB,
                             d.alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr));
