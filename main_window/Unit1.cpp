@@ -21,8 +21,6 @@
 #include "platform/graphics/core/file_io.h"
 #include "platform/graphics/core/pixel_ops.h"
 #include "platform/graphics/formats/bmp/bmp_reader.h"
-#include "platform/graphics/formats/bmp/bmp_writer.h"
-#include "platform/graphics/formats/jpeg/jpeg_writer.h"
 
 #include "about_window/Unit2.h"
 
@@ -130,10 +128,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
     OpenPictureDialog1.Filter = picture_files::kPictureFilter;
     OpenSetDialog1.Filter = picture_files::kPictureFilter;
-    // No set yet: the set's commands wait for one (the idle update keeps them current after).
-    ui.SaveSet1->setEnabled(false);
-    ui.NextPhoto1->setEnabled(false);
-    ui.PreviousPhoto1->setEnabled(false);
+    update_set_state();  // no set yet: the set's commands wait for one
     SavePictureDialog1.Filter = picture_files::kSavePictureFilter;
 
     connect_handlers();
@@ -168,9 +163,6 @@ void TForm1::connect_handlers() {
     on(ui.CustomSize1, &TForm1::CustomSize1Click);
     on(ui.About1, &TForm1::About1Click);
     connect(ui.BitBtn1, &QPushButton::clicked, this, [this] { run_guarded(&TForm1::BitBtn1Click); });
-    forms::connect_guarded(
-        this, &TForm1::file_to_open, this, [this](const QString& file_name) { open_file(file_name); },
-        Qt::QueuedConnection);
     forms::connect_guarded(
         this, &TForm1::files_to_open, this, [this](const QStringList& file_names) { open_files(file_names); },
         Qt::QueuedConnection);
@@ -237,10 +229,6 @@ void TForm1::Open1Click() {
     take_keyboard();
     if (!confirmed) return;
     open_picture(OpenPictureDialog1.FileName, OpenPictureDialog1.FilterIndex);
-}
-
-void TForm1::open_file(const QString& file_name) {
-    open_picture(file_name, picture_files::filter_index_for(native_path(file_name)));
 }
 
 void TForm1::open_files(const QStringList& file_names) {
@@ -587,12 +575,8 @@ void TForm1::Image_Crop_And_Paste() {
         drag_wallpaper_ = graphics::Bitmap();   // the drag's small one goes until the next drag
     }
     full_render_due_ = false;
-    if (renders_smooth()) {
-        wallpaper = graphics::render_crop_smooth(ui.Image3->picture(), crop, profile.OutputWidth, profile.OutputHeight);
-    } else {
-        graphics::render_crop_into(wallpaper, ui.Image3->picture(), crop, profile.OutputWidth, profile.OutputHeight);
-    }
-    graphics::convert_to_srgb(ui.Image3->colour_transform(), wallpaper);
+    picture_files::render_wallpaper(wallpaper, ui.Image3->picture(), crop, profile.OutputWidth, profile.OutputHeight,
+                                    renders_smooth(), ui.Image3->colour_transform());
     ui.Image2->picture_changed();
 }
 
@@ -612,10 +596,9 @@ void TForm1::render_drag_preview() {
     graphics::Bitmap& wallpaper = ui.Image2->picture_buffer();
     if (!full_render_due_) std::swap(wallpaper, drag_wallpaper_);
     full_render_due_ = true;
-    graphics::render_crop_into(wallpaper, ui.Image3->picture(),
-                               {corner.x(), corner.y(), WorkspaceState.CropWidth, WorkspaceState.CropHeight},
-                               ui.Image2->width(), ui.Image2->height());
-    graphics::convert_to_srgb(ui.Image3->colour_transform(), wallpaper);
+    picture_files::render_wallpaper(wallpaper, ui.Image3->picture(),
+                                    {corner.x(), corner.y(), WorkspaceState.CropWidth, WorkspaceState.CropHeight},
+                                    ui.Image2->width(), ui.Image2->height(), false, ui.Image3->colour_transform());
     ui.Image2->picture_changed();
 }
 
@@ -644,16 +627,12 @@ void TForm1::Save1Click() {
     SavePictureDialog1.FileName = CheckExtnedFileName(SavePictureDialog1.FileName, filter_index);
     if (full_render_due_) Image_Crop_And_Paste();
     const graphics::Bitmap& wallpaper = ui.Image2->picture();
-    const std::vector<std::uint8_t> bytes =
-        filter_index == 3 ? graphics::encode_bmp(wallpaper) : graphics::encode_jpeg(wallpaper, 90);
-    graphics::write_file_atomically(native_path(SavePictureDialog1.FileName), bytes);
+    graphics::write_file_atomically(native_path(SavePictureDialog1.FileName),
+                                    picture_files::encode_wallpaper(wallpaper, filter_index == 3));
 }
 
 void TForm1::UpdateActions() {
     ui.Save1->setEnabled(!ui.Image2->picture().empty());
-    ui.SaveSet1->setEnabled(!set_.empty());
-    ui.NextPhoto1->setEnabled(set_.can_go_next());
-    ui.PreviousPhoto1->setEnabled(set_.can_go_previous());
 }
 
 // ---- Devices and the T5/TX orientation -------------------------------------------------------

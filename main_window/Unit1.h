@@ -95,10 +95,8 @@ public:
     // The idle-time update: Save is enabled exactly while the wallpaper preview holds pixels.
     void UpdateActions();
 
-    // Opens a picture named from outside (the command line, a drop) as File > Open would, with
-    // the filter its extension suits.
-    void open_file(const QString& file_name);
-    // Opens the files named from outside as a set, in the order given (one file: a set of one).
+    // Opens the files named from outside (the command line, a drop) as File > Open would, each
+    // with the filter its extension suits, as a set in the order given (one file: a set of one).
     void open_files(const QStringList& file_names);
 
     // The set open now, and what Save Set writes of it: every photo with the crop the window
@@ -114,8 +112,6 @@ public:
     [[nodiscard]] QSize outer_size() const;
 
 signals:
-    // A picture named from outside: open_file runs on it once the event loop gets to it.
-    void file_to_open(const QString& file_name);
     // Pictures named from outside: open_files runs on them once the event loop gets to it.
     void files_to_open(const QStringList& file_names);
 
@@ -150,6 +146,7 @@ private:
     [[nodiscard]] std::optional<picture_set::Frame> live_frame() const;
     [[nodiscard]] picture_set::StartRule start_rule() const;
     [[nodiscard]] PhotoDecoder::Key key_of(std::size_t index) const { return {set_number_, index}; }
+    // The set's commands and the caption, whenever the set or the place in it changes.
     void update_set_state();
 
     // The wallpaper preview holds a reduced render of a drag: the full one is still due.

@@ -4,7 +4,6 @@
 #include <atomic>
 
 #include "main_window/picture_files.h"
-#include "platform/graphics/core/errors.h"
 
 struct PhotoDecoder::Job {
     Key key;
@@ -54,7 +53,6 @@ void PhotoDecoder::run(Job& job) {
     if (!job.wanted) return;
     try {
         picture_files::OpenedPicture opened = picture_files::open_picture_file(job.path, job.filter_index);
-        if (opened.picture.empty()) throw graphics::Error(graphics::messages::kEmptyPicture);
         job.result.colour = graphics::ColourTransform::to_srgb(opened.icc_profile);
         job.result.picture = std::move(opened.picture);
     } catch (...) {

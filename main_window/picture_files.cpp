@@ -5,8 +5,11 @@
 #include <exception>
 #include <string_view>
 
+#include "platform/graphics/core/errors.h"
+#include "platform/graphics/formats/bmp/bmp_writer.h"
 #include "platform/graphics/formats/format_table.h"
 #include "platform/graphics/formats/jpeg/jpeg_format.h"
+#include "platform/graphics/formats/jpeg/jpeg_writer.h"
 #include "platform/graphics/formats/picture_loader.h"
 
 namespace picture_files {
@@ -69,6 +72,7 @@ std::vector<std::uint8_t> load_colour_profile(const std::string& path, int filte
 
 OpenedPicture open_picture_file(const std::string& path, int filter_index) {
     graphics::DecodedPicture decoded = graphics::open_picture(path, named_format(path, filter_index));
+    if (decoded.picture.empty()) throw graphics::Error(graphics::messages::kEmptyPicture);
     return {std::move(decoded.picture), std::move(decoded.icc_profile)};
 }
 
@@ -78,6 +82,20 @@ int filter_index_for(const std::string& path) {
     if (ext == "jpg") return 1;
     if (ext == "jpeg") return 2;
     return 3;
+}
+
+void render_wallpaper(graphics::Bitmap& out, const graphics::Bitmap& photo, graphics::SourceRect crop, int width,
+                      int height, bool smooth, const std::shared_ptr<const graphics::ColourTransform>& to_srgb) {
+    if (smooth) {
+        out = graphics::render_crop_smooth(photo, crop, width, height);
+    } else {
+        graphics::render_crop_into(out, photo, crop, width, height);
+    }
+    graphics::convert_to_srgb(to_srgb, out);
+}
+
+std::vector<std::uint8_t> encode_wallpaper(const graphics::Bitmap& wallpaper, bool as_bitmap) {
+    return as_bitmap ? graphics::encode_bmp(wallpaper) : graphics::encode_jpeg(wallpaper, 90);
 }
 
 }  // namespace picture_files

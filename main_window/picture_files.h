@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/graphics/colour/colour_profile.h"
 #include "platform/graphics/core/bitmap.h"
+#include "platform/graphics/core/pixel_ops.h"
 
-// Zarvo's picture files: what its open and save dialogs offer, and which reader a choice in
-// them asks for. Pure code, apart from any widget.
+// Zarvo's picture files: what its open and save dialogs offer, which reader a choice in them
+// asks for, and the wallpaper written from a photo. Pure code, apart from any widget.
 namespace picture_files {
 
 // The picture file types the save dialog offers, by 1-based filter index: the handhelds take
@@ -40,12 +43,21 @@ struct OpenedPicture {
 // Opens the file chosen in the open dialog, pixels and profile from one open and one read:
 // filter index 1 or 2 names JPEG whatever the name, any other index the format of the
 // extension; a file whose first bytes are another format's opens as that format. Throws
-// graphics::Error with the named reader's report. Safe to call off the window's thread: it
-// touches nothing but the file and what it returns.
+// graphics::Error with the named reader's report, or the empty picture's when a file holds no
+// pixels. Safe to call off the window's thread: it touches nothing but the file and what it
+// returns.
 [[nodiscard]] OpenedPicture open_picture_file(const std::string& path, int filter_index);
 
 // The open dialog's filter index that suits a file named from outside (command line, a drop):
 // "jpg" 1, "jpeg" 2, case ignored; any other name 3, which goes by its extension.
 [[nodiscard]] int filter_index_for(const std::string& path);
+
+// The wallpaper of `crop` of a photo at the target's size, smooth or by nearest pixel, in sRGB:
+// what the window shows, and so what Save and Save Set write. `out` is reused where it can be.
+void render_wallpaper(graphics::Bitmap& out, const graphics::Bitmap& photo, graphics::SourceRect crop, int width,
+                      int height, bool smooth, const std::shared_ptr<const graphics::ColourTransform>& to_srgb);
+
+// A wallpaper file's bytes: a Windows bitmap, or a JPEG at quality 90.
+[[nodiscard]] std::vector<std::uint8_t> encode_wallpaper(const graphics::Bitmap& wallpaper, bool as_bitmap);
 
 }  // namespace picture_files

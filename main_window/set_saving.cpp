@@ -32,8 +32,6 @@
 #include "platform/graphics/colour/colour_profile.h"
 #include "platform/graphics/core/errors.h"
 #include "platform/graphics/core/file_io.h"
-#include "platform/graphics/formats/bmp/bmp_writer.h"
-#include "platform/graphics/formats/jpeg/jpeg_writer.h"
 
 namespace set_saving {
 
@@ -406,17 +404,13 @@ const char* extension_of(FileType type) { return type == FileType::Bmp ? ".bmp" 
 std::vector<std::uint8_t> wallpaper_file_bytes(const PhotoToSave& photo, const SetTarget& target, FileType type) {
     graphics::Bitmap wallpaper;
     {
-        picture_files::OpenedPicture opened = picture_files::open_picture_file(photo.path, photo.filter_index);
-        if (opened.picture.empty()) throw graphics::Error(graphics::messages::kEmptyPicture);
-        const graphics::SourceRect crop = photo.crop_for({opened.picture.width(), opened.picture.height()});
-        if (target.smooth) {
-            wallpaper = graphics::render_crop_smooth(opened.picture, crop, target.output_width, target.output_height);
-        } else {
-            graphics::render_crop_into(wallpaper, opened.picture, crop, target.output_width, target.output_height);
-        }
-        graphics::convert_to_srgb(graphics::ColourTransform::to_srgb(opened.icc_profile), wallpaper);
+        const picture_files::OpenedPicture opened = picture_files::open_picture_file(photo.path, photo.filter_index);
+        picture_files::render_wallpaper(wallpaper, opened.picture,
+                                        photo.crop_for({opened.picture.width(), opened.picture.height()}),
+                                        target.output_width, target.output_height, target.smooth,
+                                        graphics::ColourTransform::to_srgb(opened.icc_profile));
     }  // the photo's pixels go before the encoding
-    return type == FileType::Bmp ? graphics::encode_bmp(wallpaper) : graphics::encode_jpeg(wallpaper, 90);
+    return picture_files::encode_wallpaper(wallpaper, type == FileType::Bmp);
 }
 
 void save_set(QWidget* parent, const std::vector<PhotoToSave>& photos, const SetTarget& target) {
