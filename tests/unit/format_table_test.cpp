@@ -208,7 +208,7 @@ TEST_P(FormatTable, AFileOfNoFormatKeepsTheNamedReadersReport) {
     {
         const graphics::UniqueFile opened = graphics::open_for_reading(file.path());
         try {
-            (void)named->read(opened.get(), file.path());
+            (void)named->read(opened.get());
         } catch (const Error& e) {
             expected = e.what();
         }
@@ -231,7 +231,7 @@ TEST(FormatTableRows, ABrokenFileOfAnotherFormatKeepsTheNamedReadersReport) {
     {
         const graphics::UniqueFile opened = graphics::open_for_reading(file.path());
         try {
-            (void)graphics::format_for_extension("jpg")->read(opened.get(), file.path());
+            (void)graphics::format_for_extension("jpg")->read(opened.get());
         } catch (const Error& e) {
             expected = e.what();
         }
@@ -358,8 +358,9 @@ TEST_P(OnePass, PixelsAndProfileComeFromOneVersionOfTheFile) {
     const colour_fixtures::RgbPicture first = colour_fixtures::coordinate_picture();
     colour_fixtures::RgbPicture second = first;
     for (std::uint8_t& value : second.rgb) value = static_cast<std::uint8_t>(255 - value);
-    const TempFile file(c.make(first, p3_profile()), c.extension);
-    const TempFile reference(c.make(first, p3_profile()), c.extension);
+    const Bytes first_version = c.make(first, p3_profile());
+    const TempFile file(first_version, c.extension);
+    const TempFile reference(first_version, c.extension);
     const TempFile replacement(c.make(second, colour_fixtures::adobe_rgb_profile()), c.extension);
 
     picture_files::OpenedPicture opened;

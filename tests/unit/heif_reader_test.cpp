@@ -8,15 +8,13 @@
 #include <libheif/heif.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/graphics/core/row_sampler.h"
 #include "platform/graphics/formats/heif/heif_reader.h"
+#include "tests/support/temp_file.h"
 
 using namespace graphics;
 
@@ -131,12 +129,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, HeifPixels,
                          });
 
 TEST(HeifPixels, TenBitPictureIsLibheifsOwn) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("zarvo_heif_ten_bit_" + std::to_string(getpid()) + ".heic"))
-            .string();
-    write_ten_bit_heic(path);
-    expect_same_pixels(read_heif_file(path), libheif_reference(path));
-    std::filesystem::remove(path);
+    const TempFile file({}, ".heic");
+    write_ten_bit_heic(file.path());
+    expect_same_pixels(read_heif_file(file.path()), libheif_reference(file.path()));
 }
 
 }  // namespace
