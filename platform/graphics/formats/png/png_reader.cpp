@@ -91,6 +91,7 @@ constexpr std::uint64_t kMaxTextChunkBytes = 4 * kMaxExifBytes;
 // What the chunk walk finds besides libpng: the orientation and the colour profile.
 struct ChunkFacts {
     Orientation orientation = Orientation::Upright;
+    bool from_iccp = false;  // the profile is the iCCP chunk's (empty when that is malformed)
     std::vector<std::uint8_t> icc_profile;
 };
 
@@ -175,6 +176,7 @@ ChunkFacts walk_chunks(Input& input) {
         input.position = 0;
     }
     facts.orientation = exif_orientation.value_or(text_orientation.value_or(Orientation::Upright));
+    facts.from_iccp = seen_iccp;
     if (!seen_iccp && !seen_srgb) {
         const auto given = [](const std::vector<std::uint8_t>& data) {
             return data.empty() ? std::nullopt : std::optional<std::span<const std::uint8_t>>(data);
@@ -459,6 +461,19 @@ DecodedPreview read_png_reduced(std::FILE* file, Size box) {
     Input input;
     input.file = file;
     return decode_reduced(input, box);
+}
+
+std::vector<std::uint8_t> png_embedded_profile(std::span<const std::uint8_t> data) {
+    Input input;
+    input.data = data.data();
+    input.size = data.size();
+    try {
+        ChunkFacts facts = walk_chunks(input);
+        if (!facts.from_iccp) return {};
+        return std::move(facts.icc_profile);
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 Bitmap read_png_file(const std::string& path) {
