@@ -190,26 +190,51 @@ inline Bytes iccp_data(const Bytes& profile, const std::string& name = "wide") {
     return data;
 }
 
+// The raw image data of an 8-bit RGB PNG before compression: every row behind filter byte 0,
+// stored top-down or, `interlaced`, as Adam7's seven passes, each of its own rows and columns.
+inline Bytes png_raw_rows(const RgbPicture& picture, bool interlaced) {
+    struct Pass {
+        int x0, y0, dx, dy;
+    };
+    const std::vector<Pass> passes = interlaced
+                                         ? std::vector<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                                             {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+                                         : std::vector<Pass>{{0, 0, 1, 1}};
+    Bytes raw;
+    for (const Pass& pass : passes) {
+        if (pass.x0 >= picture.width || pass.y0 >= picture.height) continue;  // a pass with no pixel has no rows
+        for (int y = pass.y0; y < picture.height; y += pass.dy) {
+            raw.push_back(0);  // no filter
+            for (int x = pass.x0; x < picture.width; x += pass.dx) {
+                const auto pixel = picture.rgb.begin() +
+                                   std::ptrdiff_t((std::size_t(y) * std::size_t(picture.width) + std::size_t(x)) * 3);
+                raw.insert(raw.end(), pixel, pixel + 3);
+            }
+        }
+    }
+    return raw;
+}
+
 // An 8-bit RGB PNG; `before_pixels` are whole chunks (length, type, data, crc) put between the
 // header and the image data, `after_pixels` between the image data and the end.
-inline Bytes png_file(const RgbPicture& picture, const Bytes& before_pixels = {}, const Bytes& after_pixels = {}) {
+inline Bytes png_file(const RgbPicture& picture, const Bytes& before_pixels = {}, const Bytes& after_pixels = {},
+                      bool interlaced = false) {
     Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
     put32be(header, std::uint32_t(picture.width));
     put32be(header, std::uint32_t(picture.height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});
+    header.insert(header.end(), {8, 2, 0, 0, std::uint8_t(interlaced ? 1 : 0)});
     png_chunk(png, "IHDR", header);
     png.insert(png.end(), before_pixels.begin(), before_pixels.end());
-    Bytes raw;
-    for (int y = 0; y < picture.height; ++y) {
-        raw.push_back(0);  // no filter
-        const auto row = picture.rgb.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(picture.width) * 3);
-        raw.insert(raw.end(), row, row + picture.width * 3);
-    }
-    png_chunk(png, "IDAT", zlib_compressed(raw));
+    png_chunk(png, "IDAT", zlib_compressed(png_raw_rows(picture, interlaced)));
     png.insert(png.end(), after_pixels.begin(), after_pixels.end());
     png_chunk(png, "IEND", {});
     return png;
+}
+
+// The same picture stored interlaced (Adam7).
+inline Bytes interlaced_png_file(const RgbPicture& picture, const Bytes& before_pixels = {}) {
+    return png_file(picture, before_pixels, {}, true);
 }
 
 inline Bytes png_chunk_bytes(const char* type, const Bytes& data, bool good_crc = true) {

@@ -330,6 +330,10 @@ Bytes png_of(const colour_fixtures::RgbPicture& picture, const Bytes& profile) {
     return colour_fixtures::png_file(picture,
                                      colour_fixtures::png_chunk_bytes("iCCP", colour_fixtures::iccp_data(profile)));
 }
+Bytes png_interlaced_of(const colour_fixtures::RgbPicture& picture, const Bytes& profile) {
+    return colour_fixtures::interlaced_png_file(
+        picture, colour_fixtures::png_chunk_bytes("iCCP", colour_fixtures::iccp_data(profile)));
+}
 
 class OnePass : public testing::TestWithParam<TaggedCase> {};
 
@@ -378,9 +382,38 @@ TEST_P(OnePass, PixelsAndProfileComeFromOneVersionOfTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, OnePass,
                          testing::Values(TaggedCase{"jpeg", jpeg_of, ".jpg"}, TaggedCase{"png", png_of, ".png"},
+                                         TaggedCase{"png_interlaced", png_interlaced_of, ".png"},
                                          TaggedCase{"bmp", bmp_v5_with_profile, ".bmp"},
                                          TaggedCase{"webp", webp_of, ".webp"}, TaggedCase{"tiff", tiff_of, ".tif"},
                                          TaggedCase{"heif", heif_of, ".heic"}, TaggedCase{"jxl", jxl_of, ".jxl"}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// An interlaced PNG's rows are complete only after the last pass, so its preview is decoded whole
+// and then sampled: the full read's pixels, each preview pixel the nearest one, and its profile.
+TEST(InterlacedPng, PreviewIsTheFullReadReducedWithTheProfile) {
+    const colour_fixtures::RgbPicture picture = colour_fixtures::coordinate_picture(37, 23);
+    const TempFile file(png_interlaced_of(picture, p3_profile()), ".png");
+    const TempFile stored_in_rows(png_of(picture, p3_profile()), ".png");
+    const picture_files::OpenedPicture full = open_picture_file(file.path(), 4);
+    ASSERT_EQ(full.picture.width(), 37);
+    ASSERT_EQ(full.picture.height(), 23);
+    EXPECT_TRUE(same_pixels(full.picture, open_picture_file(stored_in_rows.path(), 4).picture));
+    EXPECT_EQ(full.icc_profile, p3_profile());
+
+    const graphics::DecodedPreview preview =
+        graphics::open_preview(file.path(), *graphics::format_for_extension("png"), {20, 20});
+    EXPECT_EQ(preview.thumbnail.size, (graphics::Size{37, 23}));
+    const Bitmap& small = preview.thumbnail.reduced;
+    const graphics::Size fitted = graphics::fit_inside({37, 23}, {20, 20});
+    ASSERT_EQ(small.width(), fitted.width);
+    ASSERT_EQ(small.height(), fitted.height);
+    for (int i = 0; i < small.height(); ++i) {
+        for (int j = 0; j < small.width(); ++j) {
+            EXPECT_TRUE(small.pixel(j, i) == full.picture.pixel(j * 37 / small.width(), i * 23 / small.height()))
+                << j << ", " << i;
+        }
+    }
+    EXPECT_EQ(preview.icc_profile, p3_profile());
+}
 
 }  // namespace

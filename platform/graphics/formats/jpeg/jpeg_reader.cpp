@@ -158,10 +158,10 @@ std::vector<std::uint8_t> saved_icc_profile(const jpeg_decompress_struct& info) 
     return 8;
 }
 
-// Decodes the whole picture, or with `box` a copy reduced by libjpeg's DCT scaling to no less
-// than the picture fitted inside the box: a preview then costs a fraction of a full decode.
+// Reads the header up to the first scan, keeping the APP1 and APP2 markers, and takes the ICC
+// profile from them into d.icc_profile.
 template <class SetSource>
-Bitmap decode(Decompressor& d, SetSource set_source, std::optional<Size> box = std::nullopt) {
+void read_header(Decompressor& d, SetSource set_source) {
     jpeg_decompress_struct& info = d.info;
     d.check(jpeg::run_protected(d.errors, [&] {
         jpeg_create_decompress(&info);
@@ -173,6 +173,14 @@ Bitmap decode(Decompressor& d, SetSource set_source, std::optional<Size> box = s
         jpeg_read_header(&info, TRUE);
     }));
     d.icc_profile = saved_icc_profile(info);
+}
+
+// Decodes the whole picture, or with `box` a copy reduced by libjpeg's DCT scaling to no less
+// than the picture fitted inside the box: a preview then costs a fraction of a full decode.
+template <class SetSource>
+Bitmap decode(Decompressor& d, SetSource set_source, std::optional<Size> box = std::nullopt) {
+    jpeg_decompress_struct& info = d.info;
+    read_header(d, set_source);
 
     // Refuse before jpeg_start_decompress sizes its own buffers for the picture.
     if (static_cast<std::int64_t>(info.image_width) * info.image_height > kMaxPixels) {
@@ -291,6 +299,18 @@ DecodedPreview read_jpeg_reduced(std::FILE* file, Size box) {
     const Size size = swaps_axes(saved_exif_orientation(d.info)) ? Size{stored_height, stored_width}
                                                                  : Size{stored_width, stored_height};
     return {{size, std::move(reduced)}, std::move(d.icc_profile)};
+}
+
+std::vector<std::uint8_t> jpeg_embedded_profile(std::span<const std::uint8_t> data) {
+    try {
+        Decompressor d;
+        read_header(d, [&](j_decompress_ptr info) {
+            jpeg_mem_src(info, data.data(), static_cast<unsigned long>(data.size()));
+        });
+        return std::move(d.icc_profile);
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 Bitmap read_jpeg_file(const std::string& path) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/core/bitmap.h"
 #include "platform/graphics/core/thumbnail.h"
@@ -24,6 +25,10 @@ namespace graphics {
 // The upright size and a copy decoded at a reduced scale for a box of `box` (see Thumbnail),
 // with the profile as read_jpeg reads it.
 [[nodiscard]] DecodedPreview read_jpeg_reduced(std::FILE* file, Size box);
+
+// The profile alone, read from the header by the same rules, from a file in memory: empty also
+// when the header cannot be read. Never throws.
+[[nodiscard]] std::vector<std::uint8_t> jpeg_embedded_profile(std::span<const std::uint8_t> data);
 
 // The picture from a file by its name, streamed: the file is never held in memory as a whole.
 // "Cannot open file <path>" when it cannot be opened.

@@ -91,6 +91,7 @@ constexpr std::uint64_t kMaxTextChunkBytes = 4 * kMaxExifBytes;
 // What the chunk walk finds besides libpng: the orientation and the colour profile.
 struct ChunkFacts {
     Orientation orientation = Orientation::Upright;
+    bool from_iccp = false;  // the profile is the iCCP chunk's (empty when that is malformed)
     std::vector<std::uint8_t> icc_profile;
 };
 
@@ -175,6 +176,7 @@ ChunkFacts walk_chunks(Input& input) {
         input.position = 0;
     }
     facts.orientation = exif_orientation.value_or(text_orientation.value_or(Orientation::Upright));
+    facts.from_iccp = seen_iccp;
     if (!seen_iccp && !seen_srgb) {
         const auto given = [](const std::vector<std::uint8_t>& data) {
             return data.empty() ? std::nullopt : std::optional<std::span<const std::uint8_t>>(data);
@@ -340,8 +342,8 @@ Bitmap decode_interlaced_upright(Reader& reader, const Header& h) {
     return std::move(context.bitmap);
 }
 
-Bitmap decode_pixels(Reader& reader) {
-    const Header h = reader.header();
+// The picture, upright, from a reader whose header `h` has been read.
+Bitmap decode_pixels(Reader& reader, const Header& h) {
     const int width = static_cast<int>(h.width);
     const int height = static_cast<int>(h.height);
     if (h.own_passes) return decode_interlaced_upright(reader, h);
@@ -394,50 +396,44 @@ Bitmap decode_pixels(Reader& reader) {
 
 DecodedPicture decode(const Input& input) {
     Reader reader(input);
-    Bitmap picture = decode_pixels(reader);
+    const Header h = reader.header();
+    Bitmap picture = decode_pixels(reader, h);
     return {std::move(picture), reader.take_icc_profile()};
 }
 
 DecodedPreview decode_reduced(const Input& input, Size box) {
-    Header h;
-    {
-        Reader reader(input);
-        h = reader.header();
-        if (h.passes == 1) {
-            // Sampled in stored order to the stored shape of the upright fit, then turned.
-            const Size stored{static_cast<int>(h.width), static_cast<int>(h.height)};
-            const bool turned = swaps_axes(h.orientation);
-            const Size upright = turned ? Size{stored.height, stored.width} : stored;
-            const Size fitted = fit_inside(upright, box);
-            struct Context {
-                RowSampler sampler;
-                std::vector<std::uint8_t> row;
-                int bytes_per_pixel;
-            } context{RowSampler(stored, turned ? Size{fitted.height, fitted.width} : fitted, h.orientation),
-                      std::vector<std::uint8_t>(std::size_t{h.width} * h.bytes_per_pixel), h.bytes_per_pixel};
-            reader.rows(h, {&context, [](void* c, int) { return static_cast<Context*>(c)->row.data(); },
-                            [](void* c, int y) {
-                                auto* rows = static_cast<Context*>(c);
-                                std::uint8_t* row = rows->row.data();
-                                const int width = static_cast<int>(rows->row.size()) / rows->bytes_per_pixel;
-                                if (rows->bytes_per_pixel == 4) composite_over_white(row, row, width, 4);
-                                return rows->sampler.offer(y, row, rows->bytes_per_pixel);
-                            }});
-            return {{upright, turned_upright(std::move(context.sampler).result(), h.orientation)},
-                    reader.take_icc_profile()};
+    Reader reader(input);
+    const Header h = reader.header();
+    if (h.passes > 1) {
+        // An interlaced row is only complete after the last pass: decode whole (upright) from
+        // the same reader, then sample.
+        const Bitmap picture = decode_pixels(reader, h);
+        const Size size{picture.width(), picture.height()};
+        RowSampler sampler(size, fit_inside(size, box));
+        for (int y = 0; y < picture.height() && sampler.offer(y, picture.row(y), picture.bits_per_pixel() / 8); ++y) {
         }
+        return {{size, std::move(sampler).result()}, reader.take_icc_profile()};
     }
-    // An interlaced row is only complete after the last pass: decode whole (upright), then sample.
-    Input again = input;
-    if (again.file != nullptr && std::fseek(again.file, 0, SEEK_SET) != 0) throw Error(messages::kStreamRead);
-    again.position = 0;
-    DecodedPicture whole = decode(again);
-    const Bitmap& picture = whole.picture;
-    const Size size{picture.width(), picture.height()};
-    RowSampler sampler(size, fit_inside(size, box));
-    for (int y = 0; y < picture.height() && sampler.offer(y, picture.row(y), picture.bits_per_pixel() / 8); ++y) {
-    }
-    return {{size, std::move(sampler).result()}, std::move(whole.icc_profile)};
+    // Sampled in stored order to the stored shape of the upright fit, then turned.
+    const Size stored{static_cast<int>(h.width), static_cast<int>(h.height)};
+    const bool turned = swaps_axes(h.orientation);
+    const Size upright = turned ? Size{stored.height, stored.width} : stored;
+    const Size fitted = fit_inside(upright, box);
+    struct Context {
+        RowSampler sampler;
+        std::vector<std::uint8_t> row;
+        int bytes_per_pixel;
+    } context{RowSampler(stored, turned ? Size{fitted.height, fitted.width} : fitted, h.orientation),
+              std::vector<std::uint8_t>(std::size_t{h.width} * h.bytes_per_pixel), h.bytes_per_pixel};
+    reader.rows(h, {&context, [](void* c, int) { return static_cast<Context*>(c)->row.data(); },
+                    [](void* c, int y) {
+                        auto* rows = static_cast<Context*>(c);
+                        std::uint8_t* row = rows->row.data();
+                        const int width = static_cast<int>(rows->row.size()) / rows->bytes_per_pixel;
+                        if (rows->bytes_per_pixel == 4) composite_over_white(row, row, width, 4);
+                        return rows->sampler.offer(y, row, rows->bytes_per_pixel);
+                    }});
+    return {{upright, turned_upright(std::move(context.sampler).result(), h.orientation)}, reader.take_icc_profile()};
 }
 
 }  // namespace
@@ -459,6 +455,19 @@ DecodedPreview read_png_reduced(std::FILE* file, Size box) {
     Input input;
     input.file = file;
     return decode_reduced(input, box);
+}
+
+std::vector<std::uint8_t> png_embedded_profile(std::span<const std::uint8_t> data) {
+    Input input;
+    input.data = data.data();
+    input.size = data.size();
+    try {
+        ChunkFacts facts = walk_chunks(input);
+        if (!facts.from_iccp) return {};
+        return std::move(facts.icc_profile);
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 Bitmap read_png_file(const std::string& path) {

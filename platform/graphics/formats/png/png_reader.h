@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/core/bitmap.h"
 #include "platform/graphics/core/thumbnail.h"
@@ -26,6 +27,11 @@ namespace graphics {
 
 // The reduced copy read_png_thumbnail describes, with the profile, from a file open at its start.
 [[nodiscard]] DecodedPreview read_png_reduced(std::FILE* file, Size box);
+
+// The iCCP chunk's profile alone, found by read_png's walk over the chunks, from a file in
+// memory: empty when the file has no iCCP ahead of its pixels or that chunk is malformed (the
+// profile read_png builds from cHRM and gAMA is not one the file embeds). Never throws.
+[[nodiscard]] std::vector<std::uint8_t> png_embedded_profile(std::span<const std::uint8_t> data);
 
 // The picture from a file by its name, streamed. "Cannot open file <path>" when it cannot be opened.
 [[nodiscard]] Bitmap read_png_file(const std::string& path);
