@@ -11,7 +11,6 @@
 #include "platform/graphics/colour/colour_profile.h"
 #include "platform/graphics/core/errors.h"
 #include "platform/graphics/core/exif_orientation.h"
-#include "platform/graphics/core/file_io.h"
 #include "platform/graphics/core/row_sampler.h"
 #include "platform/graphics/core/upright_rows.h"
 #include "platform/graphics/formats/png/png_chunks.h"
@@ -468,16 +467,6 @@ std::vector<std::uint8_t> png_embedded_profile(std::span<const std::uint8_t> dat
     } catch (const std::exception&) {
         return {};
     }
-}
-
-Bitmap read_png_file(const std::string& path) {
-    const UniqueFile file = open_for_reading(path);
-    return read_png(file.get()).picture;
-}
-
-Thumbnail read_png_thumbnail(const std::string& path, Size box) {
-    const UniqueFile file = open_for_reading(path);
-    return std::move(read_png_reduced(file.get(), box).thumbnail);
 }
 
 }  // namespace graphics

@@ -25,20 +25,15 @@ namespace graphics {
 // else that of ImageMagick's "Raw profile type exif" text chunk.
 [[nodiscard]] DecodedPicture read_png(std::FILE* file);
 
-// The reduced copy read_png_thumbnail describes, with the profile, from a file open at its start.
+// The same read for a preview: the file's size from its header and a 24-bit copy of exactly
+// fit_inside(size, box), sampled by nearest pixel as the rows are decoded (decoding stops after
+// the last row sampled), with the profile. An interlaced PNG is decoded whole first: its rows
+// are only complete after the last pass.
 [[nodiscard]] DecodedPreview read_png_reduced(std::FILE* file, Size box);
 
 // The iCCP chunk's profile alone, found by read_png's walk over the chunks, from a file in
 // memory: empty when the file has no iCCP ahead of its pixels or that chunk is malformed (the
 // profile read_png builds from cHRM and gAMA is not one the file embeds). Never throws.
 [[nodiscard]] std::vector<std::uint8_t> png_embedded_profile(std::span<const std::uint8_t> data);
-
-// The picture from a file by its name, streamed. "Cannot open file <path>" when it cannot be opened.
-[[nodiscard]] Bitmap read_png_file(const std::string& path);
-
-// The file's size from its header and a 24-bit copy of exactly fit_inside(size, box), sampled by
-// nearest pixel as the rows are decoded (decoding stops after the last row sampled). An
-// interlaced PNG is decoded whole first: its rows are only complete after the last pass.
-[[nodiscard]] Thumbnail read_png_thumbnail(const std::string& path, Size box);
 
 }  // namespace graphics

@@ -14,7 +14,6 @@
 #include "platform/graphics/colour/colour_profile.h"
 #include "platform/graphics/core/errors.h"
 #include "platform/graphics/core/exif_orientation.h"
-#include "platform/graphics/core/file_io.h"
 #include "platform/graphics/core/row_sampler.h"
 #include "platform/graphics/core/upright_rows.h"
 
