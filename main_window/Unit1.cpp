@@ -631,9 +631,7 @@ void TForm1::Save1Click() {
                                     picture_files::encode_wallpaper(wallpaper, filter_index == 3));
 }
 
-void TForm1::UpdateActions() {
-    ui.Save1->setEnabled(!ui.Image2->picture().empty());
-}
+void TForm1::UpdateActions() { ui.Save1->setEnabled(!ui.Image2->picture().empty()); }
 
 // ---- Devices and the T5/TX orientation -------------------------------------------------------
 
