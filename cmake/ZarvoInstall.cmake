@@ -11,7 +11,7 @@ file(MAKE_DIRECTORY ${ZARVO_GENERATED})
 # The media types the menu entry and the metadata declare come from the program's own list of
 # formats (tools/media_types prints it), so they never disagree with the open dialog.
 add_executable(media_types tools/media_types/media_types.cpp)
-target_link_libraries(media_types PRIVATE zarvo_picture_files)
+target_link_libraries(media_types PRIVATE platform_graphics)
 add_custom_command(
   OUTPUT ${ZARVO_GENERATED}/media-types.txt ${ZARVO_GENERATED}/${ZARVO_APP_ID}.metainfo.xml
   COMMAND media_types > ${ZARVO_GENERATED}/media-types.txt

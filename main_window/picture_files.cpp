@@ -56,8 +56,6 @@ const std::string& open_picture_filter() {
     return filter;
 }
 
-std::vector<std::string> media_types() { return graphics::media_types(); }
-
 graphics::Bitmap load_picture(const std::string& path, int filter_index) {
     return open_picture_file(path, filter_index).picture;
 }

@@ -24,9 +24,6 @@ inline constexpr const char* kSavePictureFilter =
 [[nodiscard]] const std::string& open_picture_filter();
 inline const char* const kPictureFilter = open_picture_filter().c_str();
 
-// The media types of every format Zarvo opens, in the format table's order, each once ("image/jpeg", ...).
-[[nodiscard]] std::vector<std::string> media_types();
-
 // The pixels of the file chosen in the open dialog, as open_picture_file reads them.
 [[nodiscard]] graphics::Bitmap load_picture(const std::string& path, int filter_index);
 

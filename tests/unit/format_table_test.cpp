@@ -289,7 +289,7 @@ TEST(FormatTableRows, TheOpenDialogsFiltersComeFromTheTable) {
 TEST(FormatTableRows, MediaTypesComeFromTheTableEachOnce) {
     const std::vector<std::string> expected{"image/jpeg", "image/bmp",  "image/png",  "image/webp", "image/heic",
                                             "image/heif", "image/avif", "image/tiff", "image/jxl"};
-    EXPECT_EQ(picture_files::media_types(), expected);
+    EXPECT_EQ(graphics::media_types(), expected);
 }
 
 // ---- One open, one version ---------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "main_window/picture_files.h"
+#include "platform/graphics/formats/format_table.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ namespace {
 TEST(OpenFormats, MediaTypesNameEveryFormatOpened) {
     const std::vector<std::string> expected{"image/jpeg", "image/bmp",  "image/png",  "image/webp", "image/heif",
                                             "image/heic", "image/avif", "image/tiff", "image/jxl"};
-    std::vector<std::string> types = picture_files::media_types();
+    std::vector<std::string> types = graphics::media_types();
     std::vector<std::string> sorted_expected = expected;
     std::sort(types.begin(), types.end());
     std::sort(sorted_expected.begin(), sorted_expected.end());

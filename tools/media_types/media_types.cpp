@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "main_window/picture_files.h"
+#include "platform/graphics/formats/format_table.h"
 
 int main() {
     std::string line;
-    for (const std::string& type : picture_files::media_types()) line += type + ';';
+    for (const std::string& type : graphics::media_types()) line += type + ';';
     std::puts(line.c_str());
     return 0;
 }
