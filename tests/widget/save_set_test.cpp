@@ -52,7 +52,6 @@ protected:
         set_saving::SaveSetProgress::set_script([this](set_saving::SaveSetProgress::Form& progress) {
             counts.push_back(progress.Count->text());
             photos_shown.push_back(progress.Photo->text());
-            if (cancel_after >= 0 && progress.Bar->value() >= cancel_after) cancel_by(progress);
         });
         set_saving::FailureList::set_script(
             [this](set_saving::FailureList::Form& list) { failure_lists.push_back(list.List->toPlainText()); });
@@ -140,11 +139,6 @@ protected:
     int folder_questions = 0;
     ExistingFiles existing_answer = ExistingFiles::ReplaceAll;
     QStringList existing_questions;
-    int cancel_after = -1;  // cancels once this many photos are done
-    std::function<void(set_saving::SaveSetProgress::Form&)> cancel_by =
-        [](set_saving::SaveSetProgress::Form& progress) {
-            progress.Buttons->button(QDialogButtonBox::Cancel)->click();
-        };
     QStringList counts;
     QStringList photos_shown;
     QStringList failure_lists;
@@ -237,8 +231,8 @@ class SaveSetCancel : public SaveSet, public testing::WithParamInterface<CancelC
 TEST_P(SaveSetCancel, HalfwayLeavesOnlyCompleteFiles) {
     make_set_of_four();
     QFile::remove(out_path("b"));
-    cancel_after = 1;  // as soon as the first photo is done
-    cancel_by = GetParam().cancel_by;
+    const int cancel_after = 1;  // as soon as the first photo is done
+    const auto& cancel_by = GetParam().cancel_by;
     bool closed_while_writing = false;
     int done_at_cancel = -1;
     set_saving::SaveSetProgress::set_script([&](set_saving::SaveSetProgress::Form& progress) {
