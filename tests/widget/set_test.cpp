@@ -60,8 +60,13 @@ protected:
     void expect_save_set_crop_renders_the_wallpaper(std::size_t index) {
         const std::vector<set_saving::PhotoToSave> photos = form->photos_to_save();
         ASSERT_LT(index, photos.size());
+        expect_crop_renders_the_wallpaper(photos[index]);
+    }
+
+    // The crop Save Set takes for the photo on screen renders exactly the wallpaper shown.
+    void expect_crop_renders_the_wallpaper(const set_saving::PhotoToSave& photo) {
         const graphics::Bitmap& picture = form->ui.Image3->picture();
-        const graphics::SourceRect crop = photos[index].crop_for({picture.width(), picture.height()});
+        const graphics::SourceRect crop = photo.crop_for({picture.width(), picture.height()});
         const graphics::Bitmap rendered = render(crop);
         const graphics::Bitmap& shown = form->ui.Image2->picture();
         ASSERT_EQ(rendered.width(), shown.width());
@@ -202,16 +207,7 @@ TEST_F(SetTest, SaveSetCropsMatchWhatTheWindowRendersForEveryPhoto) {
     }
     for (std::size_t i = 0; i < photos.size(); ++i) {
         SCOPED_TRACE(i);
-        const graphics::Bitmap& picture = form->ui.Image3->picture();
-        const graphics::SourceRect crop = photos[i].crop_for({picture.width(), picture.height()});
-        const graphics::Bitmap rendered = render(crop);
-        const graphics::Bitmap& shown = form->ui.Image2->picture();
-        ASSERT_EQ(rendered.height(), shown.height());
-        for (int y = 0; y < shown.height(); ++y) {
-            ASSERT_TRUE(
-                std::equal(shown.row(y), shown.row(y) + static_cast<std::ptrdiff_t>(shown.stride()), rendered.row(y)))
-                << "row " << y;
-        }
+        expect_crop_renders_the_wallpaper(photos[i]);  // taken before moving, as Save Set takes them
         next();
     }
 }
