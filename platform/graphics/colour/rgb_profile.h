@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace graphics {
@@ -25,11 +24,21 @@ struct RgbPrimaries {
 // sRGB's own primaries and white point (those of ITU-R BT.709, D65).
 inline constexpr RgbPrimaries kSrgbPrimaries{{0.3127, 0.3290}, {0.64, 0.33}, {0.30, 0.60}, {0.15, 0.06}};
 
-// An ICC profile built for `primaries`, each channel decoded to linear light by the power
-// `exponents` gives it (2.2 for a file gamma of 1/2.2), or by sRGB's curve without exponents.
-// Empty for what describes no usable space: a chromaticity outside the diagram (beyond rounding), primaries on
-// one line, an exponent not in (0, 10].
+// How a channel's stored values decode to linear light: a power (2.2 for a file gamma of 1/2.2),
+// sRGB's curve, or the inverse of the BT.709 camera curve.
+struct ToneCurve {
+    enum class Shape { Power, Srgb, Bt709 };
+    Shape shape = Shape::Srgb;
+    double exponent = 1;  // a Power's
+};
+[[nodiscard]] constexpr ToneCurve power_curve(double exponent) { return {ToneCurve::Shape::Power, exponent}; }
+inline constexpr ToneCurve kSrgbCurve{ToneCurve::Shape::Srgb};
+inline constexpr ToneCurve kBt709Curve{ToneCurve::Shape::Bt709};
+
+// An ICC profile built for `primaries`, red, green and blue decoded by their `curves`. Empty for
+// what describes no usable space: a chromaticity outside the diagram (beyond rounding),
+// primaries on one line, an exponent not in (0, 10].
 [[nodiscard]] std::vector<std::uint8_t> rgb_profile(const RgbPrimaries& primaries,
-                                                    std::optional<std::array<double, 3>> exponents);
+                                                    const std::array<ToneCurve, 3>& curves);
 
 }  // namespace graphics

@@ -484,10 +484,9 @@ std::vector<std::uint8_t> calibrated_profile(const ColourSpace& colour) {
     }
     // The white is where the three primaries at full strength add up to.
     const double white_sum = white[0] + white[1] + white[2];
-    const std::array<double, 3> exponents{colour.gammas[0] / 65536.0, colour.gammas[1] / 65536.0,
-                                          colour.gammas[2] / 65536.0};
     return rgb_profile({{white[0] / white_sum, white[1] / white_sum}, primaries[0], primaries[1], primaries[2]},
-                       exponents);
+                       {power_curve(colour.gammas[0] / 65536.0), power_curve(colour.gammas[1] / 65536.0),
+                        power_curve(colour.gammas[2] / 65536.0)});
 }
 
 // The profile of the colour space the header names, once the pixels are read: an embedded one

@@ -1,14 +1,15 @@
 #include "platform/graphics/formats/heif/heif_reader.h"
 
-#include <lcms2.h>
 #include <libheif/heif.h>
 
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/graphics/colour/colour_profile.h"
+#include "platform/graphics/colour/rgb_profile.h"
 #include "platform/graphics/core/errors.h"
 #include "platform/graphics/core/file_io.h"
 #include "platform/graphics/core/row_sampler.h"
@@ -41,30 +42,20 @@ using Image = std::unique_ptr<heif_image, ImageDeleter>;
 struct NclxFree {
     void operator()(heif_color_profile_nclx* nclx) const { heif_nclx_color_profile_free(nclx); }
 };
-struct LcmsProfileClose {
-    void operator()(void* profile) const { cmsCloseProfile(profile); }
-};
-using LcmsProfile = std::unique_ptr<void, LcmsProfileClose>;
 
-// The tone curve of an nclx transfer characteristic, or null for one we do not convert
+// The tone curve of an nclx transfer characteristic, or none for one we do not convert
 // (unknown, or a high dynamic range curve, which needs tone mapping).
-cmsToneCurve* nclx_tone_curve(int transfer) {
+std::optional<ToneCurve> nclx_tone_curve(int transfer) {
     switch (transfer) {
         case 1:
         case 6:
         case 14:
-        case 15: {  // the BT.709 camera curve, inverted
-            const cmsFloat64Number bt709[5] = {1.0 / 0.45, 1.0 / 1.099, 0.099 / 1.099, 1.0 / 4.5, 0.081};
-            return cmsBuildParametricToneCurve(nullptr, 4, bt709);
-        }
-        case 13: {  // sRGB
-            const cmsFloat64Number srgb[5] = {2.4, 1.0 / 1.055, 0.055 / 1.055, 1.0 / 12.92, 0.04045};
-            return cmsBuildParametricToneCurve(nullptr, 4, srgb);
-        }
-        case 4: return cmsBuildGamma(nullptr, 2.2);
-        case 5: return cmsBuildGamma(nullptr, 2.8);
-        case 8: return cmsBuildGamma(nullptr, 1.0);
-        default: return nullptr;
+        case 15: return kBt709Curve;
+        case 13: return kSrgbCurve;
+        case 4: return power_curve(2.2);
+        case 5: return power_curve(2.8);
+        case 8: return power_curve(1.0);
+        default: return std::nullopt;
     }
 }
 
@@ -80,21 +71,13 @@ std::vector<std::uint8_t> profile_from_nclx(const heif_color_profile_nclx& nclx)
         !valid(nclx.color_primary_white_x, nclx.color_primary_white_y)) {
         return {};
     }
-    cmsToneCurve* curve = nclx_tone_curve(nclx.transfer_characteristics);
-    if (curve == nullptr) return {};
-    const cmsCIExyY white{nclx.color_primary_white_x, nclx.color_primary_white_y, 1.0};
-    const cmsCIExyYTRIPLE rgb{{nclx.color_primary_red_x, nclx.color_primary_red_y, 1.0},
-                              {nclx.color_primary_green_x, nclx.color_primary_green_y, 1.0},
-                              {nclx.color_primary_blue_x, nclx.color_primary_blue_y, 1.0}};
-    cmsToneCurve* curves[3] = {curve, curve, curve};
-    const LcmsProfile profile(cmsCreateRGBProfile(&white, &rgb, curves));
-    cmsFreeToneCurve(curve);
-    if (!profile) return {};
-    cmsUInt32Number size = 0;
-    if (cmsSaveProfileToMem(profile.get(), nullptr, &size) == 0 || size == 0) return {};
-    std::vector<std::uint8_t> bytes(size);
-    if (cmsSaveProfileToMem(profile.get(), bytes.data(), &size) == 0) return {};
-    return bytes;
+    const std::optional<ToneCurve> curve = nclx_tone_curve(nclx.transfer_characteristics);
+    if (!curve) return {};
+    return rgb_profile({{nclx.color_primary_white_x, nclx.color_primary_white_y},
+                        {nclx.color_primary_red_x, nclx.color_primary_red_y},
+                        {nclx.color_primary_green_x, nclx.color_primary_green_y},
+                        {nclx.color_primary_blue_x, nclx.color_primary_blue_y}},
+                       {*curve, *curve, *curve});
 }
 
 // The primary image's colour profile: its colr "prof"/"rICC" bytes, or an ICC profile built

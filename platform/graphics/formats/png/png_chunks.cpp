@@ -137,15 +137,14 @@ std::vector<std::uint8_t> chrm_gama_profile(std::optional<std::span<const std::u
         const auto value = [&](std::size_t i) { return big_endian_32(chrm->data() + 4 * i) / 100000.0; };
         primaries = {{value(0), value(1)}, {value(2), value(3)}, {value(4), value(5)}, {value(6), value(7)}};
     }
-    std::optional<std::array<double, 3>> exponents;
+    ToneCurve curve = kSrgbCurve;
     if (gama) {
         if (gama->size() != 4) return {};
         const std::uint32_t file_gamma = big_endian_32(gama->data());
         if (file_gamma == 0) return {};
-        const double exponent = 100000.0 / file_gamma;
-        exponents = std::array<double, 3>{exponent, exponent, exponent};
+        curve = power_curve(100000.0 / file_gamma);
     }
-    return rgb_profile(primaries, exponents);
+    return rgb_profile(primaries, {curve, curve, curve});
 }
 
 }  // namespace graphics::png
