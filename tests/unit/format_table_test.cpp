@@ -18,7 +18,6 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/bmp_bytes.h"
 #include "tests/support/colour_fixtures.h"
 #include "tests/support/temp_file.h"
 
@@ -61,37 +60,9 @@ bool same_pixels(const Bitmap& a, const Bitmap& b) {
 
 // A V5 bitmap, 24 bits, bottom-up, of `picture`, with `profile` embedded after the pixels.
 Bytes bmp_v5_with_profile(const colour_fixtures::RgbPicture& picture, const Bytes& profile) {
-    const std::uint32_t stride = (std::uint32_t(picture.width) * 3 + 3) / 4 * 4;
-    const std::uint32_t pixels = stride * std::uint32_t(picture.height);
-    const std::uint32_t pixel_offset = 14 + 124;
-    Bytes b{'B', 'M'};
-    test_bytes::put32(b, pixel_offset + pixels + std::uint32_t(profile.size()));
-    test_bytes::put32(b, 0);
-    test_bytes::put32(b, pixel_offset);
-    test_bytes::put32(b, 124);
-    test_bytes::put32(b, std::uint32_t(picture.width));
-    test_bytes::put32(b, std::uint32_t(picture.height));
-    test_bytes::put16(b, 1);
-    test_bytes::put16(b, 24);
-    test_bytes::put32(b, 0);  // no compression
-    test_bytes::put32(b, pixels);
-    for (int i = 0; i < 4; ++i) test_bytes::put32(b, 0);              // resolution, colours
-    for (int i = 0; i < 4; ++i) test_bytes::put32(b, 0);              // masks
-    test_bytes::put32(b, profile.empty() ? 0x73524742 : 0x4D424544);  // 'sRGB' or 'MBED'
-    for (int i = 0; i < 12; ++i) test_bytes::put32(b, 0);             // endpoints, gammas
-    test_bytes::put32(b, 4);                                          // intent: perceptual
-    test_bytes::put32(b, profile.empty() ? 0 : 124 + pixels);         // profile, from the header
-    test_bytes::put32(b, std::uint32_t(profile.size()));
-    test_bytes::put32(b, 0);
-    for (int y = picture.height - 1; y >= 0; --y) {
-        for (int x = 0; x < picture.width; ++x) {
-            const std::uint8_t* p = &picture.rgb[(std::size_t(y) * std::size_t(picture.width) + std::size_t(x)) * 3];
-            b.insert(b.end(), {p[2], p[1], p[0]});
-        }
-        b.resize(b.size() + (stride - std::uint32_t(picture.width) * 3), 0);
-    }
-    b.insert(b.end(), profile.begin(), profile.end());
-    return b;
+    return colour_fixtures::bmp_file(picture.width, picture.height, colour_fixtures::bmp_pixel_rows(picture), 124,
+                                     profile.empty() ? 0x73524742 : 0x4D424544,  // 'sRGB' or 'MBED'
+                                     {}, {}, profile);
 }
 
 // A sample of each format: made here, tagged with Display P3, where we write the format; the

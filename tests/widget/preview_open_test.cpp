@@ -31,30 +31,7 @@ public:
 
 // A V5 bitmap of 8 x 8 grey pixels with `profile` embedded after them.
 Bytes tagged_bmp(const Bytes& profile) {
-    Bytes b{'B', 'M'};
-    const auto put32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
-    };
-    const std::uint32_t pixels = 8 * 24;
-    put32(14 + 124 + pixels + std::uint32_t(profile.size()));
-    put32(0);
-    put32(14 + 124);
-    put32(124);
-    put32(8);
-    put32(8);
-    put32(0x00180001);  // one plane, 24 bits
-    put32(0);
-    put32(pixels);
-    for (int i = 0; i < 8; ++i) put32(0);  // resolution, colours, masks
-    put32(0x4D424544);                     // 'MBED'
-    for (int i = 0; i < 12; ++i) put32(0);
-    put32(4);
-    put32(124 + pixels);
-    put32(std::uint32_t(profile.size()));
-    put32(0);
-    b.resize(b.size() + pixels, 0x80);
-    b.insert(b.end(), profile.begin(), profile.end());
-    return b;
+    return colour_fixtures::bmp_file(8, 8, Bytes(8 * 24, 0x80), 124, 0x4D424544, {}, {}, profile);  // 'MBED'
 }
 
 struct TaggedCase {
