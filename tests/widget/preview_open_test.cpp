@@ -7,27 +7,13 @@
 #include <string>
 
 #include "platform/forms/picture_preview.h"
-#include "platform/graphics/core/file_io_hooks.h"
 #include "tests/support/colour_fixtures.h"
 #include "tests/support/form_fixture.h"
+#include "tests/support/open_watch.h"
 
 namespace {
 
 using colour_fixtures::Bytes;
-
-int opens = 0;
-
-// Counts open_for_reading's opens while it lives.
-class OpenCount {
-public:
-    OpenCount() {
-        opens = 0;
-        graphics::detail::opened_for_reading = [](const std::string&) { ++opens; };
-    }
-    ~OpenCount() { graphics::detail::opened_for_reading = nullptr; }
-    OpenCount(const OpenCount&) = delete;
-    OpenCount& operator=(const OpenCount&) = delete;
-};
 
 // A V5 bitmap of 8 x 8 grey pixels with `profile` embedded after them.
 Bytes tagged_bmp(const Bytes& profile) {
@@ -46,10 +32,10 @@ TEST_P(OneOpen, FileOpenReadsTheFileOnce) {
     const Bytes bytes = GetParam().bytes();
     const QString path = write_file(GetParam().file_name,
                                     QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
-    const OpenCount count;
+    const OpenWatch watch;
     open(path, 4);
     EXPECT_TRUE(reports.empty());
-    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(watch.opens(), 1);
 }
 
 TEST_P(OneOpen, ThePreviewPaneReadsTheFileOnce) {
@@ -57,10 +43,10 @@ TEST_P(OneOpen, ThePreviewPaneReadsTheFileOnce) {
     const QString path = write_file(GetParam().file_name,
                                     QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
     forms::PicturePreview pane;
-    const OpenCount count;
+    const OpenWatch watch;
     pane.show_file(path);
     EXPECT_TRUE(pane.has_picture());
-    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(watch.opens(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
