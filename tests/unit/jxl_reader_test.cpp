@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/pixel_compare.h"
+
 #include "platform/graphics/colour/colour_profile.h"
 #include "platform/graphics/core/bitmap.h"
 #include "platform/graphics/core/file_io.h"
@@ -110,21 +112,8 @@ TEST_P(MatchesDjxl, EveryPixel) {
     ASSERT_EQ(picture.picture.width(), reference.width);
     ASSERT_EQ(picture.picture.height(), reference.height);
     EXPECT_EQ(picture.picture.bits_per_pixel(), 24);
-    int wrong = 0;
-    for (int y = 0; y < reference.height; ++y) {
-        for (int x = 0; x < reference.width; ++x) {
-            const Rgb got = picture.picture.pixel(x, y);
-            const Rgb want = reference.pixel(x, y);
-            if (std::abs(got.r - want.r) > c.tolerance || std::abs(got.g - want.g) > c.tolerance ||
-                std::abs(got.b - want.b) > c.tolerance) {
-                if (++wrong <= 5) {
-                    ADD_FAILURE() << "(" << x << ", " << y << "): got " << int(got.r) << "," << int(got.g) << ","
-                                  << int(got.b) << " want " << int(want.r) << "," << int(want.g) << "," << int(want.b);
-                }
-            }
-        }
-    }
-    EXPECT_EQ(wrong, 0);
+    expect_pixels_near(
+        picture.picture, [&](int x, int y) { return reference.pixel(x, y); }, c.tolerance);
 }
 
 // The preview's copy shows, at each of its pixels, the picture's pixel nearest-pixel sampling
