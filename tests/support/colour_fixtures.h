@@ -10,8 +10,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -403,8 +401,7 @@ inline Bytes tiff_file(const RgbPicture& picture, const Bytes& profile) {
         TIFFWriteScanline(tiff, row.data(), std::uint32_t(y), 0);
     }
     TIFFClose(tiff);
-    std::ifstream in(file.path(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return read_bytes(file.path());
 }
 
 }  // namespace colour_fixtures

@@ -11,9 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,11 +39,6 @@ const std::string kFixtures = ZARVO_PICTURE_FIXTURES;
 const Bytes& p3_profile() {
     static const Bytes profile = colour_fixtures::display_p3_profile();
     return profile;
-}
-
-Bytes file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The pixels of two bitmaps, row by row (each row's padding left out).
@@ -78,7 +71,7 @@ Bytes tagged_png() {
         colour_fixtures::png_chunk_bytes("iCCP", colour_fixtures::iccp_data(p3_profile())));
 }
 Bytes tagged_bmp() { return bmp_v5_with_profile(colour_fixtures::coordinate_picture(), p3_profile()); }
-Bytes fixture(const char* name) { return file_bytes(kFixtures + "/" + name); }
+Bytes fixture(const char* name) { return read_bytes(kFixtures + "/" + name); }
 
 // Tagged pictures of the formats whose writers are libraries rather than byte builders.
 Bytes webp_of(const colour_fixtures::RgbPicture& picture, const Bytes& profile) {
@@ -323,7 +316,7 @@ TEST_P(OnePass, PixelsAndProfileComeFromOneVersionOfTheFile) {
         });
         opened = open_picture_file(file.path(), 4);
     }
-    EXPECT_EQ(file_bytes(file.path()), file_bytes(replacement.path()));  // it was replaced
+    EXPECT_EQ(read_bytes(file.path()), read_bytes(replacement.path()));  // it was replaced
     EXPECT_TRUE(same_pixels(opened.picture, open_picture_file(reference.path(), 4).picture));
     EXPECT_EQ(opened.icc_profile, p3_profile());
 }

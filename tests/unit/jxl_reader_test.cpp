@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/pixel_compare.h"
+#include "tests/support/temp_file.h"
 
 #include "platform/graphics/colour/colour_profile.h"
 #include "platform/graphics/core/bitmap.h"
@@ -26,11 +27,6 @@ namespace {
 
 const std::string kFixtures = ZARVO_PICTURE_FIXTURES;
 const std::string kReferences = ZARVO_DJXL_REFERENCES;
-
-Bytes file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A fixture read as the format table reads it: from the file, opened once.
 DecodedPicture read_fixture(const std::string& name) {
@@ -200,7 +196,7 @@ TEST(JxlProfile, PlainSrgbGivesNoProfileAtAll) {
 }
 
 TEST(JxlProfile, LosslessKeepsTheEmbeddedProfileByteForByte) {
-    EXPECT_EQ(read_fixture("colour_p3_mosaic.jxl").icc_profile, file_bytes(std::string(ZARVO_P3_PROFILE)));
+    EXPECT_EQ(read_fixture("colour_p3_mosaic.jxl").icc_profile, read_bytes(std::string(ZARVO_P3_PROFILE)));
 }
 
 // The mosaic's sRGB colours (scripts/make-colour-fixtures.py), stored as Display P3 numbers: the
@@ -267,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(JxlFirstBytes, EveryFixtureIsRecognised) {
     for (const auto& entry : std::filesystem::directory_iterator(kFixtures)) {
         if (entry.path().extension() != ".jxl") continue;
-        EXPECT_TRUE(is_jxl(file_bytes(entry.path().string()))) << entry.path();
+        EXPECT_TRUE(is_jxl(read_bytes(entry.path().string()))) << entry.path();
     }
 }
 

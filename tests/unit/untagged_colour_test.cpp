@@ -21,12 +21,9 @@
 namespace {
 
 using colour_fixtures::Bytes;
+using colour_fixtures::put32be;
 using graphics::Bitmap;
 using graphics::ColourTransform;
-
-void put32be(Bytes& b, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(std::uint8_t(v >> shift));
-}
 
 // cHRM data: white, red, green, blue, each x and y times 100000.
 Bytes chrm(std::initializer_list<double> values) {
