@@ -10,11 +10,10 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/bmp_bytes.h"
 #include "tests/support/libjpeg_encoder.h"
 #include "tests/support/temp_file.h"
 
@@ -104,6 +103,61 @@ inline std::uint32_t big_endian_32(const std::uint8_t* p) {
 }
 inline void put32le(Bytes& out, std::uint32_t v) {
     for (int shift = 0; shift <= 24; shift += 8) out.push_back(std::uint8_t(v >> shift));
+}
+
+// ---- BMP ----
+
+// The pixel array of a 24-bit bitmap of `picture`: bottom-up rows of b, g, r, each padded to 4 bytes.
+inline Bytes bmp_pixel_rows(const RgbPicture& picture) {
+    const std::size_t stride = (std::size_t(picture.width) * 3 + 3) / 4 * 4;
+    Bytes rows;
+    for (int y = picture.height - 1; y >= 0; --y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint8_t* p = &picture.rgb[(std::size_t(y) * std::size_t(picture.width) + std::size_t(x)) * 3];
+            rows.insert(rows.end(), {p[2], p[1], p[0]});
+        }
+        rows.resize(rows.size() + (stride - std::size_t(picture.width) * 3), 0);
+    }
+    return rows;
+}
+
+// A 24-bit bitmap of `width` x `height` whose pixel array is `pixels`, with a V4 (108) or V5 (124)
+// header naming `colour_space`, its endpoints and gammas (missing ones 0); `profile` goes after
+// the pixels (`profile_first`: before them). A V5 header asks for the perceptual intent.
+inline Bytes bmp_file(int width, int height, const Bytes& pixels, std::uint32_t header_size, std::uint32_t colour_space,
+                      const std::vector<std::int32_t>& endpoints = {}, const std::vector<std::uint32_t>& gammas = {},
+                      const Bytes& profile = {}, bool profile_first = false) {
+    using test_bytes::put16;
+    using test_bytes::put32;
+    const std::uint32_t pixel_bytes = std::uint32_t(pixels.size());
+    const std::uint32_t profile_at = profile_first ? 14 + header_size : 14 + header_size + pixel_bytes;
+    const std::uint32_t pixel_offset =
+        profile_first ? 14 + header_size + std::uint32_t(profile.size()) : 14 + header_size;
+    Bytes b{'B', 'M'};
+    put32(b, pixel_offset + pixel_bytes + (profile_first ? 0 : std::uint32_t(profile.size())));
+    put32(b, 0);
+    put32(b, pixel_offset);
+    put32(b, header_size);
+    put32(b, std::uint32_t(width));
+    put32(b, std::uint32_t(height));
+    put16(b, 1);
+    put16(b, 24);
+    put32(b, 0);  // no compression
+    put32(b, pixel_bytes);
+    for (int i = 0; i < 8; ++i) put32(b, 0);  // resolution, colours, masks
+    put32(b, colour_space);
+    for (int i = 0; i < 9; ++i) put32(b, std::uint32_t(i < int(endpoints.size()) ? endpoints[std::size_t(i)] : 0));
+    for (int i = 0; i < 3; ++i) put32(b, i < int(gammas.size()) ? gammas[std::size_t(i)] : 0);
+    if (header_size == 124) {
+        put32(b, 4);  // intent: perceptual
+        put32(b, profile.empty() ? 0 : profile_at - 14);
+        put32(b, std::uint32_t(profile.size()));
+        put32(b, 0);
+    }
+    if (profile_first) b.insert(b.end(), profile.begin(), profile.end());
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    if (!profile_first) b.insert(b.end(), profile.begin(), profile.end());
+    return b;
 }
 
 // ---- JPEG ----
@@ -347,8 +401,7 @@ inline Bytes tiff_file(const RgbPicture& picture, const Bytes& profile) {
         TIFFWriteScanline(tiff, row.data(), std::uint32_t(y), 0);
     }
     TIFFClose(tiff);
-    std::ifstream in(file.path(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return read_bytes(file.path());
 }
 
 }  // namespace colour_fixtures

@@ -11,21 +11,18 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "tests/support/bmp_bytes.h"
 #include "tests/support/colour_fixtures.h"
+#include "tests/support/open_watch.h"
 #include "tests/support/temp_file.h"
 
 #include "main_window/picture_files.h"
 #include "platform/graphics/core/errors.h"
 #include "platform/graphics/core/file_io.h"
-#include "platform/graphics/core/file_io_hooks.h"
 #include "platform/graphics/formats/format_table.h"
 
 namespace {
@@ -44,11 +41,6 @@ const Bytes& p3_profile() {
     return profile;
 }
 
-Bytes file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The pixels of two bitmaps, row by row (each row's padding left out).
 bool same_pixels(const Bitmap& a, const Bitmap& b) {
     if (a.width() != b.width() || a.height() != b.height() || a.bits_per_pixel() != b.bits_per_pixel()) return false;
@@ -61,37 +53,9 @@ bool same_pixels(const Bitmap& a, const Bitmap& b) {
 
 // A V5 bitmap, 24 bits, bottom-up, of `picture`, with `profile` embedded after the pixels.
 Bytes bmp_v5_with_profile(const colour_fixtures::RgbPicture& picture, const Bytes& profile) {
-    const std::uint32_t stride = (std::uint32_t(picture.width) * 3 + 3) / 4 * 4;
-    const std::uint32_t pixels = stride * std::uint32_t(picture.height);
-    const std::uint32_t pixel_offset = 14 + 124;
-    Bytes b{'B', 'M'};
-    test_bytes::put32(b, pixel_offset + pixels + std::uint32_t(profile.size()));
-    test_bytes::put32(b, 0);
-    test_bytes::put32(b, pixel_offset);
-    test_bytes::put32(b, 124);
-    test_bytes::put32(b, std::uint32_t(picture.width));
-    test_bytes::put32(b, std::uint32_t(picture.height));
-    test_bytes::put16(b, 1);
-    test_bytes::put16(b, 24);
-    test_bytes::put32(b, 0);  // no compression
-    test_bytes::put32(b, pixels);
-    for (int i = 0; i < 4; ++i) test_bytes::put32(b, 0);              // resolution, colours
-    for (int i = 0; i < 4; ++i) test_bytes::put32(b, 0);              // masks
-    test_bytes::put32(b, profile.empty() ? 0x73524742 : 0x4D424544);  // 'sRGB' or 'MBED'
-    for (int i = 0; i < 12; ++i) test_bytes::put32(b, 0);             // endpoints, gammas
-    test_bytes::put32(b, 4);                                          // intent: perceptual
-    test_bytes::put32(b, profile.empty() ? 0 : 124 + pixels);         // profile, from the header
-    test_bytes::put32(b, std::uint32_t(profile.size()));
-    test_bytes::put32(b, 0);
-    for (int y = picture.height - 1; y >= 0; --y) {
-        for (int x = 0; x < picture.width; ++x) {
-            const std::uint8_t* p = &picture.rgb[(std::size_t(y) * std::size_t(picture.width) + std::size_t(x)) * 3];
-            b.insert(b.end(), {p[2], p[1], p[0]});
-        }
-        b.resize(b.size() + (stride - std::uint32_t(picture.width) * 3), 0);
-    }
-    b.insert(b.end(), profile.begin(), profile.end());
-    return b;
+    return colour_fixtures::bmp_file(picture.width, picture.height, colour_fixtures::bmp_pixel_rows(picture), 124,
+                                     profile.empty() ? 0x73524742 : 0x4D424544,  // 'sRGB' or 'MBED'
+                                     {}, {}, profile);
 }
 
 // A sample of each format: made here, tagged with Display P3, where we write the format; the
@@ -107,7 +71,7 @@ Bytes tagged_png() {
         colour_fixtures::png_chunk_bytes("iCCP", colour_fixtures::iccp_data(p3_profile())));
 }
 Bytes tagged_bmp() { return bmp_v5_with_profile(colour_fixtures::coordinate_picture(), p3_profile()); }
-Bytes fixture(const char* name) { return file_bytes(kFixtures + "/" + name); }
+Bytes fixture(const char* name) { return read_bytes(kFixtures + "/" + name); }
 
 // Tagged pictures of the formats whose writers are libraries rather than byte builders.
 Bytes webp_of(const colour_fixtures::RgbPicture& picture, const Bytes& profile) {
@@ -294,29 +258,6 @@ TEST(FormatTableRows, MediaTypesComeFromTheTableEachOnce) {
 
 // ---- One open, one version ---------------------------------------------------------------------
 
-// Counts open_for_reading's opens while it lives; on the first, runs `on_first_open` if set.
-class OpenWatch {
-public:
-    explicit OpenWatch(std::function<void(const std::string&)> on_first_open = {}) {
-        on_first_open_ = std::move(on_first_open);
-        opens_ = 0;
-        graphics::detail::opened_for_reading = [](const std::string& path) {
-            if (++opens_ == 1 && on_first_open_) on_first_open_(path);
-        };
-    }
-    ~OpenWatch() {
-        graphics::detail::opened_for_reading = nullptr;
-        on_first_open_ = {};
-    }
-    OpenWatch(const OpenWatch&) = delete;
-    OpenWatch& operator=(const OpenWatch&) = delete;
-    [[nodiscard]] int opens() const { return opens_; }
-
-private:
-    static inline int opens_ = 0;
-    static inline std::function<void(const std::string&)> on_first_open_;
-};
-
 struct TaggedCase {
     const char* name;
     std::function<Bytes(const colour_fixtures::RgbPicture&, const Bytes& profile)> make;
@@ -375,7 +316,7 @@ TEST_P(OnePass, PixelsAndProfileComeFromOneVersionOfTheFile) {
         });
         opened = open_picture_file(file.path(), 4);
     }
-    EXPECT_EQ(file_bytes(file.path()), file_bytes(replacement.path()));  // it was replaced
+    EXPECT_EQ(read_bytes(file.path()), read_bytes(replacement.path()));  // it was replaced
     EXPECT_TRUE(same_pixels(opened.picture, open_picture_file(reference.path(), 4).picture));
     EXPECT_EQ(opened.icc_profile, p3_profile());
 }

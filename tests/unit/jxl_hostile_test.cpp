@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,10 +24,7 @@ namespace {
 
 const std::string kFixtures = ZARVO_PICTURE_FIXTURES;
 
-Bytes fixture(const std::string& name) {
-    std::ifstream in(kFixtures + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+Bytes fixture(const std::string& name) { return read_bytes(kFixtures + "/" + name); }
 
 // A codestream's fields are packed least significant bit first.
 class BitWriter {

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/pixel_compare.h"
+#include "tests/support/temp_file.h"
+
 #include "platform/graphics/colour/colour_profile.h"
 #include "platform/graphics/core/bitmap.h"
 #include "platform/graphics/core/file_io.h"
@@ -24,11 +27,6 @@ namespace {
 
 const std::string kFixtures = ZARVO_PICTURE_FIXTURES;
 const std::string kReferences = ZARVO_DJXL_REFERENCES;
-
-Bytes file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A fixture read as the format table reads it: from the file, opened once.
 DecodedPicture read_fixture(const std::string& name) {
@@ -110,21 +108,8 @@ TEST_P(MatchesDjxl, EveryPixel) {
     ASSERT_EQ(picture.picture.width(), reference.width);
     ASSERT_EQ(picture.picture.height(), reference.height);
     EXPECT_EQ(picture.picture.bits_per_pixel(), 24);
-    int wrong = 0;
-    for (int y = 0; y < reference.height; ++y) {
-        for (int x = 0; x < reference.width; ++x) {
-            const Rgb got = picture.picture.pixel(x, y);
-            const Rgb want = reference.pixel(x, y);
-            if (std::abs(got.r - want.r) > c.tolerance || std::abs(got.g - want.g) > c.tolerance ||
-                std::abs(got.b - want.b) > c.tolerance) {
-                if (++wrong <= 5) {
-                    ADD_FAILURE() << "(" << x << ", " << y << "): got " << int(got.r) << "," << int(got.g) << ","
-                                  << int(got.b) << " want " << int(want.r) << "," << int(want.g) << "," << int(want.b);
-                }
-            }
-        }
-    }
-    EXPECT_EQ(wrong, 0);
+    expect_pixels_near(
+        picture.picture, [&](int x, int y) { return reference.pixel(x, y); }, c.tolerance);
 }
 
 // The preview's copy shows, at each of its pixels, the picture's pixel nearest-pixel sampling
@@ -211,7 +196,7 @@ TEST(JxlProfile, PlainSrgbGivesNoProfileAtAll) {
 }
 
 TEST(JxlProfile, LosslessKeepsTheEmbeddedProfileByteForByte) {
-    EXPECT_EQ(read_fixture("colour_p3_mosaic.jxl").icc_profile, file_bytes(std::string(ZARVO_P3_PROFILE)));
+    EXPECT_EQ(read_fixture("colour_p3_mosaic.jxl").icc_profile, read_bytes(std::string(ZARVO_P3_PROFILE)));
 }
 
 // The mosaic's sRGB colours (scripts/make-colour-fixtures.py), stored as Display P3 numbers: the
@@ -278,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(JxlFirstBytes, EveryFixtureIsRecognised) {
     for (const auto& entry : std::filesystem::directory_iterator(kFixtures)) {
         if (entry.path().extension() != ".jxl") continue;
-        EXPECT_TRUE(is_jxl(file_bytes(entry.path().string()))) << entry.path();
+        EXPECT_TRUE(is_jxl(read_bytes(entry.path().string()))) << entry.path();
     }
 }
 

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/pixel_compare.h"
+
 #include "main_window/picture_files.h"
 #include "platform/graphics/core/errors.h"
 #include "platform/graphics/formats/picture_loader.h"
@@ -58,21 +60,7 @@ struct FormatCase {
 void expect_pixels(const Bitmap& picture, const FormatCase& c, int step = 1) {
     ASSERT_EQ(picture.width(), kWidth);
     ASSERT_EQ(picture.height(), kHeight);
-    int wrong = 0;
-    for (int y = 0; y < kHeight; y += step) {
-        for (int x = 0; x < kWidth; x += step) {
-            const Rgb got = picture.pixel(x, y);
-            const Rgb want = c.expected(x, y);
-            if (std::abs(got.r - want.r) > c.tolerance || std::abs(got.g - want.g) > c.tolerance ||
-                std::abs(got.b - want.b) > c.tolerance) {
-                if (++wrong <= 5) {
-                    ADD_FAILURE() << "(" << x << ", " << y << "): got " << int(got.r) << "," << int(got.g) << ","
-                                  << int(got.b) << " want " << int(want.r) << "," << int(want.g) << "," << int(want.b);
-                }
-            }
-        }
-    }
-    EXPECT_EQ(wrong, 0);
+    expect_pixels_near(picture, c.expected, c.tolerance, step);
 }
 
 class PictureFormat : public testing::TestWithParam<FormatCase> {};

@@ -21,12 +21,9 @@
 namespace {
 
 using colour_fixtures::Bytes;
+using colour_fixtures::put32be;
 using graphics::Bitmap;
 using graphics::ColourTransform;
-
-void put32be(Bytes& b, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(std::uint8_t(v >> shift));
-}
 
 // cHRM data: white, red, green, blue, each x and y times 100000.
 Bytes chrm(std::initializer_list<double> values) {
@@ -233,7 +230,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- BMP: V4 and V5 colour spaces ------------------------------------------------------------
 
-using test_bytes::put16;
 using test_bytes::put32;
 
 // A bitmap of 4 x 2 pixels, 24 bits, with a V4 (108) or V5 (124) header naming `colour_space`,
@@ -241,35 +237,10 @@ using test_bytes::put32;
 Bytes bmp_with_colour_space(std::uint32_t header_size, std::uint32_t colour_space,
                             const std::vector<std::int32_t>& endpoints, const std::vector<std::uint32_t>& gammas,
                             const Bytes& profile = {}, bool profile_first = false) {
-    const std::uint32_t pixels = 2 * 12;
-    const std::uint32_t profile_at = profile_first ? 14 + header_size : 14 + header_size + pixels;
-    const std::uint32_t pixel_offset =
-        profile_first ? 14 + header_size + std::uint32_t(profile.size()) : 14 + header_size;
-    Bytes b{'B', 'M'};
-    put32(b, pixel_offset + pixels + (profile_first ? 0 : std::uint32_t(profile.size())));
-    put32(b, 0);
-    put32(b, pixel_offset);
-    put32(b, header_size);
-    put32(b, 4);
-    put32(b, 2);
-    put16(b, 1);
-    put16(b, 24);
-    put32(b, 0);
-    put32(b, pixels);
-    for (int i = 0; i < 8; ++i) put32(b, 0);  // resolution, colours, masks
-    put32(b, colour_space);
-    for (int i = 0; i < 9; ++i) put32(b, std::uint32_t(i < int(endpoints.size()) ? endpoints[std::size_t(i)] : 0));
-    for (int i = 0; i < 3; ++i) put32(b, i < int(gammas.size()) ? gammas[std::size_t(i)] : 0);
-    if (header_size == 124) {
-        put32(b, 4);
-        put32(b, profile.empty() ? 0 : profile_at - 14);
-        put32(b, std::uint32_t(profile.size()));
-        put32(b, 0);
-    }
-    if (profile_first) b = b + profile;
-    for (std::uint32_t i = 0; i < pixels; ++i) b.push_back(std::uint8_t(40 + i * 7));
-    if (!profile_first) b = b + profile;
-    return b;
+    Bytes pixels;
+    for (std::uint32_t i = 0; i < 2 * 12; ++i) pixels.push_back(std::uint8_t(40 + i * 7));
+    return colour_fixtures::bmp_file(4, 2, pixels, header_size, colour_space, endpoints, gammas, profile,
+                                     profile_first);
 }
 
 constexpr std::uint32_t kCalibrated = 0, kSrgb = 0x73524742, kEmbedded = 0x4D424544, kLinked = 0x4C494E4B;

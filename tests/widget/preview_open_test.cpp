@@ -7,54 +7,17 @@
 #include <string>
 
 #include "platform/forms/picture_preview.h"
-#include "platform/graphics/core/file_io_hooks.h"
 #include "tests/support/colour_fixtures.h"
 #include "tests/support/form_fixture.h"
+#include "tests/support/open_watch.h"
 
 namespace {
 
 using colour_fixtures::Bytes;
 
-int opens = 0;
-
-// Counts open_for_reading's opens while it lives.
-class OpenCount {
-public:
-    OpenCount() {
-        opens = 0;
-        graphics::detail::opened_for_reading = [](const std::string&) { ++opens; };
-    }
-    ~OpenCount() { graphics::detail::opened_for_reading = nullptr; }
-    OpenCount(const OpenCount&) = delete;
-    OpenCount& operator=(const OpenCount&) = delete;
-};
-
 // A V5 bitmap of 8 x 8 grey pixels with `profile` embedded after them.
 Bytes tagged_bmp(const Bytes& profile) {
-    Bytes b{'B', 'M'};
-    const auto put32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
-    };
-    const std::uint32_t pixels = 8 * 24;
-    put32(14 + 124 + pixels + std::uint32_t(profile.size()));
-    put32(0);
-    put32(14 + 124);
-    put32(124);
-    put32(8);
-    put32(8);
-    put32(0x00180001);  // one plane, 24 bits
-    put32(0);
-    put32(pixels);
-    for (int i = 0; i < 8; ++i) put32(0);  // resolution, colours, masks
-    put32(0x4D424544);                     // 'MBED'
-    for (int i = 0; i < 12; ++i) put32(0);
-    put32(4);
-    put32(124 + pixels);
-    put32(std::uint32_t(profile.size()));
-    put32(0);
-    b.resize(b.size() + pixels, 0x80);
-    b.insert(b.end(), profile.begin(), profile.end());
-    return b;
+    return colour_fixtures::bmp_file(8, 8, Bytes(8 * 24, 0x80), 124, 0x4D424544, {}, {}, profile);  // 'MBED'
 }
 
 struct TaggedCase {
@@ -69,10 +32,10 @@ TEST_P(OneOpen, FileOpenReadsTheFileOnce) {
     const Bytes bytes = GetParam().bytes();
     const QString path = write_file(GetParam().file_name,
                                     QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
-    const OpenCount count;
+    const OpenWatch watch;
     open(path, 4);
     EXPECT_TRUE(reports.empty());
-    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(watch.opens(), 1);
 }
 
 TEST_P(OneOpen, ThePreviewPaneReadsTheFileOnce) {
@@ -80,10 +43,10 @@ TEST_P(OneOpen, ThePreviewPaneReadsTheFileOnce) {
     const QString path = write_file(GetParam().file_name,
                                     QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
     forms::PicturePreview pane;
-    const OpenCount count;
+    const OpenWatch watch;
     pane.show_file(path);
     EXPECT_TRUE(pane.has_picture());
-    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(watch.opens(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
