@@ -1,0 +1,26 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace forms {
+
+// Gives our own controls their roles for assistive technology (a screen reader reaches them
+// through Qt's accessibility bridge, AT-SPI on Linux): an ImageControl is a graphic, a
+// ShapeControl a marker over it (an indicator), a StatusBar a status bar. Their names and
+// descriptions are the widgets' accessibleName and accessibleDescription, their value the text
+// given to set_accessible_value. Safe to call more than once.
+void install_accessible_roles();
+
+// The value a reader reads for one of our controls ("162, 0, 480 by 480"); a change is
+// announced to the reader (a value change event), an unchanged value sends nothing.
+void set_accessible_value(QWidget* control, const QString& value);
+[[nodiscard]] QString accessible_value(const QWidget* control);
+
+// Sets a control's name and description, announcing each one that changes.
+void set_accessible_texts(QWidget* control, const QString& name, const QString& description);
+
+}  // namespace forms
