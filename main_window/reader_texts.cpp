@@ -62,20 +62,21 @@ void describe(Ui::TForm1& ui, const Workspace& workspace) {
                                    .arg(workspace.crop_corner.y());
     const bool framed = workspace.frame_shown && !workspace.photo_file.isEmpty();
 
-    forms::set_accessible_texts(
-        ui.Image3, picture_view_name(workspace.photo_file, workspace.picture),
-        framed ? QStringLiteral("Crop frame: %1. Arrows move it, Shift with them by ten; + and - zoom.").arg(frame_text)
-               : QStringLiteral("Open a photo to frame it"));
+    forms::set_accessible_name(ui.Image3, picture_view_name(workspace.photo_file, workspace.picture));
+    forms::set_accessible_description(
+        ui.Image3, framed ? QStringLiteral("Crop frame: %1. Arrows move it, Shift with them by ten; + and - zoom.")
+                                .arg(frame_text)
+                          : QStringLiteral("Open a photo to frame it"));
     forms::set_accessible_value(ui.Image3, framed ? place : QString());
 
-    ui.Shape1->setAccessibleDescription(framed ? frame_text : QStringLiteral("No photo"));
+    forms::set_accessible_description(ui.Shape1, framed ? frame_text : QStringLiteral("No photo"));
     forms::set_accessible_value(ui.Shape1, framed ? place : QString());
 
     const QString target = target_text(workspace.device_mode, workspace.portrait, workspace.output);
-    ui.Image2->setAccessibleDescription(target);
+    forms::set_accessible_description(ui.Image2, target);
     forms::set_accessible_value(ui.Image2, target);
 
-    ui.ScrollBar1->setAccessibleDescription(QStringLiteral("Step %1 of %2, crop %3 photo pixels; + zooms in, - out")
+    forms::set_accessible_description(ui.ScrollBar1, QStringLiteral("Step %1 of %2, crop %3 photo pixels; + zooms in, - out")
                                                 .arg(workspace.zoom_position)
                                                 .arg(workspace.zoom_max)
                                                 .arg(size_text(workspace.crop)));

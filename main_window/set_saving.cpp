@@ -344,6 +344,9 @@ set_naming::ExistingFiles ExistingFilesQuestion::ask(QWidget* owner, const QStri
     // A reader hears the question with the box, and its list with the buttons that answer it.
     box.setAccessibleName(QStringLiteral("Files already exist"));
     box.setAccessibleDescription(text + QLatin1Char('\n') + box.informativeText());
+    if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
+        icon->setAccessibleName(QStringLiteral("Question"));
+    }
     QPushButton* replace = box.addButton(QStringLiteral("&Replace All"), QMessageBox::DestructiveRole);
     QPushButton* skip = box.addButton(QStringLiteral("&Skip"), QMessageBox::AcceptRole);
     box.addButton(QMessageBox::Cancel);

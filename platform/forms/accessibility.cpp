@@ -63,10 +63,12 @@ void set_accessible_value(QWidget* control, const QString& value) {
     QAccessible::updateAccessibility(&event);
 }
 
-void set_accessible_texts(QWidget* control, const QString& name, const QString& description) {
-    // Qt announces each change itself (a name or description change event).
-    control->setAccessibleName(name);
-    control->setAccessibleDescription(description);
+void set_accessible_name(QWidget* control, const QString& name) {
+    if (control->accessibleName() != name) control->setAccessibleName(name);  // Qt announces it
+}
+
+void set_accessible_description(QWidget* control, const QString& description) {
+    if (control->accessibleDescription() != description) control->setAccessibleDescription(description);
 }
 
 }  // namespace forms

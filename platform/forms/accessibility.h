@@ -20,7 +20,9 @@ void install_accessible_roles();
 void set_accessible_value(QWidget* control, const QString& value);
 [[nodiscard]] QString accessible_value(const QWidget* control);
 
-// Sets a control's name and description, announcing each one that changes.
-void set_accessible_texts(QWidget* control, const QString& name, const QString& description);
+// Set a control's name or description, announced to a reader when it changes (Qt announces
+// every setting, even of the same text).
+void set_accessible_name(QWidget* control, const QString& name);
+void set_accessible_description(QWidget* control, const QString& description);
 
 }  // namespace forms

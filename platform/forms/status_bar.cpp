@@ -2,6 +2,8 @@
 
 #include <QEvent>
 
+#include "platform/forms/accessibility.h"
+
 namespace forms {
 
 StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
@@ -32,14 +34,14 @@ void StatusBar::set_panel_text(int panel, const QString& text) {
 
 void StatusBar::set_panel_caption(int panel, const QString& caption) {
     captions_.at(static_cast<std::size_t>(panel)) = caption;
-    panels_.at(static_cast<std::size_t>(panel))->setAccessibleDescription(caption);
+    set_accessible_description(panels_.at(static_cast<std::size_t>(panel)), caption);
     name_panel(static_cast<std::size_t>(panel));
 }
 
 // Setting the name announces the change to a reader.
 void StatusBar::name_panel(std::size_t panel) {
     QLabel& label = *panels_.at(panel);
-    label.setAccessibleName(label.text().isEmpty() ? captions_.at(panel) : label.text());
+    set_accessible_name(&label, label.text().isEmpty() ? captions_.at(panel) : label.text());
 }
 
 QString StatusBar::panel_text(int panel) const { return panels_.at(static_cast<std::size_t>(panel))->text(); }
