@@ -36,7 +36,7 @@ QAccessibleInterface* our_controls(const QString& class_name, QObject* object) {
         return new AccessibleControl(widget, QAccessible::Graphic);
     }
     if (class_name == QLatin1String(ShapeControl::staticMetaObject.className())) {
-        return new AccessibleControl(widget, QAccessible::Indicator);
+        return new AccessibleControl(widget, QAccessible::Graphic);
     }
     if (class_name == QLatin1String(StatusBar::staticMetaObject.className())) {
         return new AccessibleControl(widget, QAccessible::StatusBar);

@@ -9,8 +9,8 @@ class QWidget;
 namespace forms {
 
 // Gives our own controls their roles for assistive technology (a screen reader reaches them
-// through Qt's accessibility bridge, AT-SPI on Linux): an ImageControl is a graphic, a
-// ShapeControl a marker over it (an indicator), a StatusBar a status bar. Their names and
+// through Qt's accessibility bridge, AT-SPI on Linux): an ImageControl and a ShapeControl are
+// graphics (the bridge has no role for an indicator), a StatusBar a status bar. Their names and
 // descriptions are the widgets' accessibleName and accessibleDescription, their value the text
 // given to set_accessible_value. Safe to call more than once.
 void install_accessible_roles();

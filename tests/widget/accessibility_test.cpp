@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"PictureView", [](TForm1& f) -> QWidget* { return f.ui.Image3; }, QAccessible::Graphic,
                     "beach.jpg, 600 by 400", "0, 0, 384 by 384",
                     "Crop frame: 384 by 384 photo pixels from 0, 0. Arrows move it, Shift with them by ten; + and - zoom."},
-        ControlCase{"CropFrame", [](TForm1& f) -> QWidget* { return f.ui.Shape1; }, QAccessible::Indicator,
+        ControlCase{"CropFrame", [](TForm1& f) -> QWidget* { return f.ui.Shape1; }, QAccessible::Graphic,
                     "Crop frame", "0, 0, 384 by 384", "384 by 384 photo pixels from 0, 0"},
         ControlCase{"WallpaperPreview", [](TForm1& f) -> QWidget* { return f.ui.Image2; }, QAccessible::Graphic,
                     "Wallpaper preview", "T5/TX portrait, 480 by 480", "T5/TX portrait, 480 by 480"},
