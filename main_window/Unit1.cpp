@@ -196,9 +196,9 @@ void TForm1::connect_handlers() {
 // The keys and the wheel that frame without a mouse, and the controls' names for a reader.
 void TForm1::add_frame_keys() {
     reader_texts::name_controls(ui);
-    new frame_keys::FrameKeys(this, ui.Image3, ui.Shape1,
-                              {[this](QPoint distance) { drag_frame_by(distance); },
-                               [this](int steps) { step_zoom(steps); }});
+    new frame_keys::FrameKeys(
+        this, ui.Image3, ui.Shape1,
+        {[this](QPoint distance) { drag_frame_by(distance); }, [this](int steps) { step_zoom(steps); }});
 }
 
 // Runs a handler; when it fails, the keyboard comes back to the zoom bar after the report.

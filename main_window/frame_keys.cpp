@@ -52,8 +52,10 @@ FrameKeys::FrameKeys(QWidget* window, QWidget* view, QWidget* frame, Actions act
     for (const Qt::Key arrow : kArrows) {
         for (const bool shift : {false, true}) {
             const QPoint distance = *arrow_move(arrow, shift);
-            const Qt::KeyboardModifiers modifiers = shift ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
-            add_shortcut(window, {QKeySequence(modifiers | arrow)}, [this, distance] { actions_.move_frame(distance); });
+            const Qt::KeyboardModifiers modifiers =
+                shift ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
+            add_shortcut(window, {QKeySequence(modifiers | arrow)},
+                         [this, distance] { actions_.move_frame(distance); });
         }
     }
     add_shortcut(window, {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)},

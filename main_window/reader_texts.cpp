@@ -64,9 +64,9 @@ void describe(Ui::TForm1& ui, const Workspace& workspace) {
 
     forms::set_accessible_name(ui.Image3, picture_view_name(workspace.photo_file, workspace.picture));
     forms::set_accessible_description(
-        ui.Image3, framed ? QStringLiteral("Crop frame: %1. Arrows move it, Shift with them by ten; + and - zoom.")
-                                .arg(frame_text)
-                          : QStringLiteral("Open a photo to frame it"));
+        ui.Image3,
+        framed ? QStringLiteral("Crop frame: %1. Arrows move it, Shift with them by ten; + and - zoom.").arg(frame_text)
+               : QStringLiteral("Open a photo to frame it"));
     forms::set_accessible_value(ui.Image3, framed ? place : QString());
 
     forms::set_accessible_description(ui.Shape1, framed ? frame_text : QStringLiteral("No photo"));
@@ -76,10 +76,11 @@ void describe(Ui::TForm1& ui, const Workspace& workspace) {
     forms::set_accessible_description(ui.Image2, target);
     forms::set_accessible_value(ui.Image2, target);
 
-    forms::set_accessible_description(ui.ScrollBar1, QStringLiteral("Step %1 of %2, crop %3 photo pixels; + zooms in, - out")
-                                                .arg(workspace.zoom_position)
-                                                .arg(workspace.zoom_max)
-                                                .arg(size_text(workspace.crop)));
+    forms::set_accessible_description(ui.ScrollBar1,
+                                      QStringLiteral("Step %1 of %2, crop %3 photo pixels; + zooms in, - out")
+                                          .arg(workspace.zoom_position)
+                                          .arg(workspace.zoom_max)
+                                          .arg(size_text(workspace.crop)));
 }
 
 }  // namespace reader_texts

@@ -30,10 +30,10 @@ QString text_of(QObject* object, QAccessible::Text kind) { return accessible(obj
 // client areas of windows, button rows) and plain labels are not controls.
 bool is_control(QAccessible::Role role) {
     static const std::set<QAccessible::Role> controls{
-        QAccessible::PushButton, QAccessible::CheckBox,     QAccessible::RadioButton, QAccessible::ComboBox,
-        QAccessible::SpinBox,    QAccessible::EditableText, QAccessible::ScrollBar,   QAccessible::Slider,
-        QAccessible::ProgressBar, QAccessible::Graphic,     QAccessible::Indicator,   QAccessible::StatusBar,
-        QAccessible::MenuItem,   QAccessible::ButtonMenu,   QAccessible::Dialog,      QAccessible::AlertMessage,
+        QAccessible::PushButton,  QAccessible::CheckBox,     QAccessible::RadioButton, QAccessible::ComboBox,
+        QAccessible::SpinBox,     QAccessible::EditableText, QAccessible::ScrollBar,   QAccessible::Slider,
+        QAccessible::ProgressBar, QAccessible::Graphic,      QAccessible::Indicator,   QAccessible::StatusBar,
+        QAccessible::MenuItem,    QAccessible::ButtonMenu,   QAccessible::Dialog,      QAccessible::AlertMessage,
         QAccessible::Window};
     return controls.contains(role);
 }
@@ -171,11 +171,12 @@ TEST_P(MainWindowControls, HaveTheirRoleNameAndValue) {
 INSTANTIATE_TEST_SUITE_P(
     Tree, MainWindowControls,
     testing::Values(
-        ControlCase{"PictureView", [](TForm1& f) -> QWidget* { return f.ui.Image3; }, QAccessible::Graphic,
-                    "beach.jpg, 600 by 400", "0, 0, 384 by 384",
-                    "Crop frame: 384 by 384 photo pixels from 0, 0. Arrows move it, Shift with them by ten; + and - zoom."},
-        ControlCase{"CropFrame", [](TForm1& f) -> QWidget* { return f.ui.Shape1; }, QAccessible::Graphic,
-                    "Crop frame", "0, 0, 384 by 384", "384 by 384 photo pixels from 0, 0"},
+        ControlCase{
+            "PictureView", [](TForm1& f) -> QWidget* { return f.ui.Image3; }, QAccessible::Graphic,
+            "beach.jpg, 600 by 400", "0, 0, 384 by 384",
+            "Crop frame: 384 by 384 photo pixels from 0, 0. Arrows move it, Shift with them by ten; + and - zoom."},
+        ControlCase{"CropFrame", [](TForm1& f) -> QWidget* { return f.ui.Shape1; }, QAccessible::Graphic, "Crop frame",
+                    "0, 0, 384 by 384", "384 by 384 photo pixels from 0, 0"},
         ControlCase{"WallpaperPreview", [](TForm1& f) -> QWidget* { return f.ui.Image2; }, QAccessible::Graphic,
                     "Wallpaper preview", "T5/TX portrait, 480 by 480", "T5/TX portrait, 480 by 480"},
         ControlCase{"ZoomBar", [](TForm1& f) -> QWidget* { return f.ui.ScrollBar1; }, QAccessible::ScrollBar, "Zoom",
@@ -227,8 +228,9 @@ TEST_F(AccessibleEvents, MoveAnnouncesTheFramesNewPlace) {
     EXPECT_TRUE(saw(form->ui.Shape1, QAccessible::ValueChanged, "2, 0, 384 by 384"));
     EXPECT_TRUE(saw(form->ui.Shape1, QAccessible::DescriptionChanged, "384 by 384 photo pixels from 2, 0"));
     EXPECT_TRUE(saw(form->ui.Image3, QAccessible::ValueChanged, "2, 0, 384 by 384"));
-    EXPECT_TRUE(saw(form->ui.Image3, QAccessible::DescriptionChanged,
-                    "Crop frame: 384 by 384 photo pixels from 2, 0. Arrows move it, Shift with them by ten; + and - zoom."));
+    EXPECT_TRUE(
+        saw(form->ui.Image3, QAccessible::DescriptionChanged,
+            "Crop frame: 384 by 384 photo pixels from 2, 0. Arrows move it, Shift with them by ten; + and - zoom."));
     QAccessibleInterface* bar = accessible(form->ui.StatusBar1);
     EXPECT_TRUE(saw(bar->child(0)->object(), QAccessible::NameChanged, "X=2"));
     EXPECT_TRUE(saw(bar->child(1)->object(), QAccessible::NameChanged, "Y=0"));
@@ -236,7 +238,8 @@ TEST_F(AccessibleEvents, MoveAnnouncesTheFramesNewPlace) {
     // A key that cannot move the frame (the top edge) sends nothing for it.
     watch();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::ControlModifier);
-    EXPECT_FALSE(std::any_of(seen_.begin(), seen_.end(), [&](const SeenEvent& e) { return e.object == form->ui.Shape1; }));
+    EXPECT_FALSE(
+        std::any_of(seen_.begin(), seen_.end(), [&](const SeenEvent& e) { return e.object == form->ui.Shape1; }));
 }
 
 TEST_F(AccessibleEvents, ZoomAnnouncesTheStepAndTheFramesNewSize) {
@@ -314,8 +317,8 @@ TEST(DialogLabels, ClashQuestionIsNamedAndReadsItsList) {
         unnamed = unnamed_controls(&box);
         return set_naming::ExistingFiles::Skip;
     });
-    const auto answer = set_saving::ExistingFilesQuestion::ask(nullptr, {QStringLiteral("a_480x480.jpg")},
-                                                               QStringLiteral("/walls"));
+    const auto answer =
+        set_saving::ExistingFilesQuestion::ask(nullptr, {QStringLiteral("a_480x480.jpg")}, QStringLiteral("/walls"));
     set_saving::ExistingFilesQuestion::set_script(nullptr);
     EXPECT_EQ(answer, set_naming::ExistingFiles::Skip);
     EXPECT_EQ(name, "Files already exist");

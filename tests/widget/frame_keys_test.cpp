@@ -51,7 +51,8 @@ Outcome outcome_of(const TForm1& form) {
     o.wallpaper_width = wallpaper.width();
     o.wallpaper_height = wallpaper.height();
     const std::size_t row_bytes = static_cast<std::size_t>(wallpaper.width()) * wallpaper.bits_per_pixel() / 8;
-    for (int y = 0; y < wallpaper.height(); ++y) o.wallpaper.insert(o.wallpaper.end(), wallpaper.row(y), wallpaper.row(y) + row_bytes);
+    for (int y = 0; y < wallpaper.height(); ++y)
+        o.wallpaper.insert(o.wallpaper.end(), wallpaper.row(y), wallpaper.row(y) + row_bytes);
     return o;
 }
 
@@ -77,9 +78,8 @@ QPoint zoom_arrow(const QScrollBar& bar, bool left) {
     option.pageStep = bar.pageStep();
     option.upsideDown = bar.invertedAppearance();
     option.state |= QStyle::State_Horizontal;
-    const QRect arrow = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option,
-                                                    left ? QStyle::SC_ScrollBarSubLine : QStyle::SC_ScrollBarAddLine,
-                                                    &bar);
+    const QRect arrow = bar.style()->subControlRect(
+        QStyle::CC_ScrollBar, &option, left ? QStyle::SC_ScrollBarSubLine : QStyle::SC_ScrollBarAddLine, &bar);
     return arrow.center();
 }
 
@@ -171,44 +171,156 @@ INSTANTIATE_TEST_SUITE_P(
     KeysAndWheel, Framing,
     testing::Values(
         // Ctrl with an arrow, wherever the keyboard is.
-        FramingCase{"CtrlRightOnZoomBar", {40, 20}, 10, Keyboard::ZoomBar, Qt::Key_Right, kCtrl, {}, false, {1, 0}, 0, true},
-        FramingCase{"CtrlLeftOnZoomBar", {40, 20}, 10, Keyboard::ZoomBar, Qt::Key_Left, kCtrl, {}, false, {-1, 0}, 0, true},
-        FramingCase{"CtrlUpOnRotateButton", {40, 20}, 10, Keyboard::RotateButton, Qt::Key_Up, kCtrl, {}, false, {0, -1}, 0, true},
+        FramingCase{
+            "CtrlRightOnZoomBar", {40, 20}, 10, Keyboard::ZoomBar, Qt::Key_Right, kCtrl, {}, false, {1, 0}, 0, true},
+        FramingCase{
+            "CtrlLeftOnZoomBar", {40, 20}, 10, Keyboard::ZoomBar, Qt::Key_Left, kCtrl, {}, false, {-1, 0}, 0, true},
+        FramingCase{"CtrlUpOnRotateButton",
+                    {40, 20},
+                    10,
+                    Keyboard::RotateButton,
+                    Qt::Key_Up,
+                    kCtrl,
+                    {},
+                    false,
+                    {0, -1},
+                    0,
+                    true},
         FramingCase{"CtrlDownOnView", {40, 20}, 10, Keyboard::View, Qt::Key_Down, kCtrl, {}, false, {0, 1}, 0, true},
-        FramingCase{"CtrlShiftRightOnZoomBar", {40, 20}, 10, Keyboard::ZoomBar, Qt::Key_Right, kCtrlShift, {}, false, {10, 0}, 0, true},
-        FramingCase{"CtrlShiftLeftOnRotateButton", {40, 20}, 10, Keyboard::RotateButton, Qt::Key_Left, kCtrlShift, {}, false, {-10, 0}, 0, true},
-        FramingCase{"CtrlShiftUpOnView", {40, 20}, 10, Keyboard::View, Qt::Key_Up, kCtrlShift, {}, false, {0, -10}, 0, true},
-        FramingCase{"CtrlShiftDownOnZoomBar", {40, 20}, 10, Keyboard::ZoomBar, Qt::Key_Down, kCtrlShift, {}, false, {0, 10}, 0, true},
+        FramingCase{"CtrlShiftRightOnZoomBar",
+                    {40, 20},
+                    10,
+                    Keyboard::ZoomBar,
+                    Qt::Key_Right,
+                    kCtrlShift,
+                    {},
+                    false,
+                    {10, 0},
+                    0,
+                    true},
+        FramingCase{"CtrlShiftLeftOnRotateButton",
+                    {40, 20},
+                    10,
+                    Keyboard::RotateButton,
+                    Qt::Key_Left,
+                    kCtrlShift,
+                    {},
+                    false,
+                    {-10, 0},
+                    0,
+                    true},
+        FramingCase{
+            "CtrlShiftUpOnView", {40, 20}, 10, Keyboard::View, Qt::Key_Up, kCtrlShift, {}, false, {0, -10}, 0, true},
+        FramingCase{"CtrlShiftDownOnZoomBar",
+                    {40, 20},
+                    10,
+                    Keyboard::ZoomBar,
+                    Qt::Key_Down,
+                    kCtrlShift,
+                    {},
+                    false,
+                    {0, 10},
+                    0,
+                    true},
         // The arrows alone, and with Shift, on the clicked view.
         FramingCase{"RightOnView", {40, 20}, 10, Keyboard::View, Qt::Key_Right, kNone, {}, false, {1, 0}, 0, true},
         FramingCase{"LeftOnView", {40, 20}, 10, Keyboard::View, Qt::Key_Left, kNone, {}, false, {-1, 0}, 0, true},
         FramingCase{"UpOnView", {40, 20}, 10, Keyboard::View, Qt::Key_Up, kNone, {}, false, {0, -1}, 0, true},
         FramingCase{"DownOnView", {40, 20}, 10, Keyboard::View, Qt::Key_Down, kNone, {}, false, {0, 1}, 0, true},
-        FramingCase{"ShiftRightOnView", {40, 20}, 10, Keyboard::View, Qt::Key_Right, Qt::ShiftModifier, {}, false, {10, 0}, 0, true},
-        FramingCase{"ShiftDownOnView", {40, 20}, 10, Keyboard::View, Qt::Key_Down, Qt::ShiftModifier, {}, false, {0, 10}, 0, true},
+        FramingCase{"ShiftRightOnView",
+                    {40, 20},
+                    10,
+                    Keyboard::View,
+                    Qt::Key_Right,
+                    Qt::ShiftModifier,
+                    {},
+                    false,
+                    {10, 0},
+                    0,
+                    true},
+        FramingCase{"ShiftDownOnView",
+                    {40, 20},
+                    10,
+                    Keyboard::View,
+                    Qt::Key_Down,
+                    Qt::ShiftModifier,
+                    {},
+                    false,
+                    {0, 10},
+                    0,
+                    true},
         // The edges hold the frame as a drag does (maxLeft 96, maxTop 36).
-        FramingCase{"RightEdge", {90, 20}, 10, Keyboard::ZoomBar, Qt::Key_Right, kCtrlShift, {}, false, {10, 0}, 0, true},
+        FramingCase{
+            "RightEdge", {90, 20}, 10, Keyboard::ZoomBar, Qt::Key_Right, kCtrlShift, {}, false, {10, 0}, 0, true},
         FramingCase{"AtTheRightEdge", {96, 20}, 10, Keyboard::View, Qt::Key_Right, kNone, {}, false, {1, 0}, 0, false},
-        FramingCase{"LeftEdge", {3, 20}, 10, Keyboard::View, Qt::Key_Left, Qt::ShiftModifier, {}, false, {-10, 0}, 0, true},
+        FramingCase{
+            "LeftEdge", {3, 20}, 10, Keyboard::View, Qt::Key_Left, Qt::ShiftModifier, {}, false, {-10, 0}, 0, true},
         FramingCase{"TopEdge", {40, 0}, 10, Keyboard::ZoomBar, Qt::Key_Up, kCtrl, {}, false, {0, -1}, 0, false},
-        FramingCase{"BottomEdge", {40, 30}, 10, Keyboard::RotateButton, Qt::Key_Down, kCtrlShift, {}, false, {0, 10}, 0, true},
+        FramingCase{
+            "BottomEdge", {40, 30}, 10, Keyboard::RotateButton, Qt::Key_Down, kCtrlShift, {}, false, {0, 10}, 0, true},
         // + zooms in: the bar one step towards its start; - zooms out. The keypad's keys too.
         FramingCase{"PlusOnZoomBar", {40, 20}, 10, Keyboard::ZoomBar, Qt::Key_Plus, kNone, {}, false, {}, 1, true},
-        FramingCase{"MinusOnRotateButton", {40, 20}, 10, Keyboard::RotateButton, Qt::Key_Minus, kNone, {}, false, {}, -1, true},
-        FramingCase{"KeypadPlusOnView", {40, 20}, 10, Keyboard::View, Qt::Key_Plus, Qt::KeypadModifier, {}, false, {}, 1, true},
-        FramingCase{"KeypadMinusOnZoomBar", {40, 20}, 10, Keyboard::ZoomBar, Qt::Key_Minus, Qt::KeypadModifier, {}, false, {}, -1, true},
+        FramingCase{
+            "MinusOnRotateButton", {40, 20}, 10, Keyboard::RotateButton, Qt::Key_Minus, kNone, {}, false, {}, -1, true},
+        FramingCase{
+            "KeypadPlusOnView", {40, 20}, 10, Keyboard::View, Qt::Key_Plus, Qt::KeypadModifier, {}, false, {}, 1, true},
+        FramingCase{"KeypadMinusOnZoomBar",
+                    {40, 20},
+                    10,
+                    Keyboard::ZoomBar,
+                    Qt::Key_Minus,
+                    Qt::KeypadModifier,
+                    {},
+                    false,
+                    {},
+                    -1,
+                    true},
         FramingCase{"PlusAtTheStart", {40, 20}, 0, Keyboard::ZoomBar, Qt::Key_Plus, kNone, {}, false, {}, 1, false},
         FramingCase{"MinusAtTheEnd", {40, 20}, 12, Keyboard::View, Qt::Key_Minus, kNone, {}, false, {}, -1, false},
         // The wheel: a notch away from the user zooms in, towards the user out.
         FramingCase{"NotchAway", {40, 20}, 10, Keyboard::ZoomBar, Qt::Key_unknown, kNone, {120}, false, {}, 1, true},
-        FramingCase{"NotchTowards", {40, 20}, 10, Keyboard::ZoomBar, Qt::Key_unknown, kNone, {-120}, false, {}, -1, true},
-        FramingCase{"TwoNotchesInOneEvent", {40, 20}, 10, Keyboard::ZoomBar, Qt::Key_unknown, kNone, {240}, false, {}, 2, true},
-        FramingCase{"CtrlNotchOverTheFrame", {40, 20}, 10, Keyboard::View, Qt::Key_unknown, kCtrl, {120}, true, {}, 1, true},
-        FramingCase{"NotchAtTheStart", {40, 20}, 0, Keyboard::ZoomBar, Qt::Key_unknown, kNone, {120}, false, {}, 1, false},
+        FramingCase{
+            "NotchTowards", {40, 20}, 10, Keyboard::ZoomBar, Qt::Key_unknown, kNone, {-120}, false, {}, -1, true},
+        FramingCase{
+            "TwoNotchesInOneEvent", {40, 20}, 10, Keyboard::ZoomBar, Qt::Key_unknown, kNone, {240}, false, {}, 2, true},
+        FramingCase{
+            "CtrlNotchOverTheFrame", {40, 20}, 10, Keyboard::View, Qt::Key_unknown, kCtrl, {120}, true, {}, 1, true},
+        FramingCase{
+            "NotchAtTheStart", {40, 20}, 0, Keyboard::ZoomBar, Qt::Key_unknown, kNone, {120}, false, {}, 1, false},
         // A touchpad's small events add up to whole steps, and no more.
-        FramingCase{"FineScrollMakesOneStep", {40, 20}, 10, Keyboard::ZoomBar, Qt::Key_unknown, kNone, {30, 30, 30, 30, 30}, false, {}, 1, true},
-        FramingCase{"FineScrollShortOfANotch", {40, 20}, 10, Keyboard::ZoomBar, Qt::Key_unknown, kNone, {40, 40, 39}, false, {}, 0, false},
-        FramingCase{"FineScrollTurningBack", {40, 20}, 10, Keyboard::ZoomBar, Qt::Key_unknown, kNone, {100, -30, -100}, false, {}, -1, true}),
+        FramingCase{"FineScrollMakesOneStep",
+                    {40, 20},
+                    10,
+                    Keyboard::ZoomBar,
+                    Qt::Key_unknown,
+                    kNone,
+                    {30, 30, 30, 30, 30},
+                    false,
+                    {},
+                    1,
+                    true},
+        FramingCase{"FineScrollShortOfANotch",
+                    {40, 20},
+                    10,
+                    Keyboard::ZoomBar,
+                    Qt::Key_unknown,
+                    kNone,
+                    {40, 40, 39},
+                    false,
+                    {},
+                    0,
+                    false},
+        FramingCase{"FineScrollTurningBack",
+                    {40, 20},
+                    10,
+                    Keyboard::ZoomBar,
+                    Qt::Key_unknown,
+                    kNone,
+                    {100, -30, -100},
+                    false,
+                    {},
+                    -1,
+                    true}),
     [](const testing::TestParamInfo<FramingCase>& row) { return std::string(row.param.name); });
 
 struct WheelCase {
@@ -229,14 +341,13 @@ TEST_P(WheelNotches, AddUpToWholeNotches) {
     EXPECT_EQ(notches, c.notches);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Angles, WheelNotches,
-    testing::Values(WheelCase{"OneNotchEach", {120, 120, -120}, {1, 1, -1}},
-                    WheelCase{"SeveralInOne", {360, -240}, {3, -2}},
-                    WheelCase{"FineStepsAddUp", {50, 50, 50, 50, 40}, {0, 0, 1, 0, 1}},
-                    WheelCase{"TurningBackStartsAgain", {100, -10, -100, -10}, {0, 0, 0, -1}},
-                    WheelCase{"NothingOfAHorizontalScroll", {0, 0}, {0, 0}}),
-    [](const testing::TestParamInfo<WheelCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Angles, WheelNotches,
+                         testing::Values(WheelCase{"OneNotchEach", {120, 120, -120}, {1, 1, -1}},
+                                         WheelCase{"SeveralInOne", {360, -240}, {3, -2}},
+                                         WheelCase{"FineStepsAddUp", {50, 50, 50, 50, 40}, {0, 0, 1, 0, 1}},
+                                         WheelCase{"TurningBackStartsAgain", {100, -10, -100, -10}, {0, 0, 0, -1}},
+                                         WheelCase{"NothingOfAHorizontalScroll", {0, 0}, {0, 0}}),
+                         [](const testing::TestParamInfo<WheelCase>& row) { return std::string(row.param.name); });
 
 // ---- The keyboard focus -----------------------------------------------------------------------
 
