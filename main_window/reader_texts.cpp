@@ -38,7 +38,6 @@ QString target_text(std::uint8_t device_mode, bool portrait, QSize output) {
 }
 
 void name_controls(Ui::TForm1& ui) {
-    forms::install_accessible_roles();
     ui.Panel1->setAccessibleName(QStringLiteral("Device"));
     ui.Image1->setAccessibleName(QStringLiteral("Device picture"));
     ui.Image4->setAccessibleName(QStringLiteral("Portrait bezel"));
