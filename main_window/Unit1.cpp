@@ -10,13 +10,18 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <algorithm>
+#include <cstdlib>
 
 #include "builtin_pictures/builtin_pictures.h"
 #include "device_profiles/device_profiles.h"
+#include "main_window/frame_keys.h"
 #include "main_window/picture_files.h"
+#include "main_window/reader_texts.h"
 #include "main_window/workspace_geometry.h"
 #include "platform/forms/access_keys.h"
+#include "platform/forms/accessibility.h"
 #include "platform/forms/file_drop.h"
 #include "platform/forms/report.h"
 #include "platform/graphics/core/errors.h"
@@ -102,6 +107,7 @@ public:
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    forms::install_accessible_roles();  // before any of the controls is asked for
     ui.setupUi(this);
 
     QFont designed_font = font();
@@ -134,6 +140,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     SavePictureDialog1.Filter = picture_files::kSavePictureFilter;
 
     connect_handlers();
+    add_frame_keys();
 
     SkinT5 = std::make_unique<graphics::Bitmap>();
     SkinT5Rotated = std::make_unique<graphics::Bitmap>();
@@ -186,6 +193,14 @@ void TForm1::connect_handlers() {
             forms::guarded([this] { UpdateActions(); });
         }
     });
+}
+
+// The keys and the wheel that frame without a mouse, and the controls' names for a reader.
+void TForm1::add_frame_keys() {
+    reader_texts::name_controls(ui);
+    new frame_keys::FrameKeys(
+        this, ui.Image3, ui.Shape1,
+        {[this](QPoint distance) { drag_frame_by(distance); }, [this](int steps) { step_zoom(steps); }});
 }
 
 // Runs a handler; when it fails, the keyboard comes back to the zoom bar after the report.
@@ -440,6 +455,7 @@ void TForm1::InitShowArea() {
     ui.Image3->setGeometry(0, 0, workspace::kPreviewAreaWidth, workspace::kPreviewAreaHeight);
     ui.ScrollBar1->SetPosition(kStartZoomPosition);
     InitFrame();
+    describe_for_reader();
 }
 
 float TForm1::Get_Scale(int numerator, int denominator) const { return workspace::scale_of(numerator, denominator); }
@@ -509,6 +525,7 @@ void TForm1::ScrollBar1Change() {
         Set_Rect_Frame_Position(WorkspaceState.DownX, WorkspaceState.DownY);
     }
     if (WorkspaceState.FrameShown) Image_Crop_And_Paste();
+    describe_for_reader();
 }
 
 void TForm1::Shape1MouseDown(Qt::MouseButton, int X, int Y) {
@@ -536,6 +553,27 @@ void TForm1::Shape1MouseMove(int X, int Y) {
     }
     const QPoint corner = crop_corner();
     Update_Status_Bar_Info(corner.x(), corner.y());
+}
+
+// A move from the keyboard is a drag of the frame by that many view pixels: the drag's own
+// handlers run, so the clamping, the status bar and the wallpaper are the drag's.
+void TForm1::drag_frame_by(QPoint distance) {
+    if (!WorkspaceState.FrameShown || WorkspaceState.MouseIsDown || waiting_for_decode_) return;
+    Shape1MouseDown(Qt::NoButton, 0, 0);
+    try {
+        Shape1MouseMove(distance.x(), distance.y());
+    } catch (...) {
+        WorkspaceState.MouseIsDown = false;  // the move failed: no drag stays under way
+        throw;
+    }
+    Shape1MouseUp(Qt::NoButton, distance.x(), distance.y());
+}
+
+// Zooming in (positive steps) is what the zoom bar's left arrow does, a smaller frame;
+// zooming out is its right arrow.
+void TForm1::step_zoom(int steps) {
+    const auto arrow = steps > 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd;
+    for (int i = 0; i < std::abs(steps); ++i) ui.ScrollBar1->triggerAction(arrow);
 }
 
 // X, Y: the pointer in frame pixels; the frame keeps the grip point under it within the view.
@@ -580,6 +618,7 @@ void TForm1::Image_Crop_And_Paste() {
     picture_files::render_wallpaper(wallpaper, ui.Image3->picture(), crop, profile.OutputWidth, profile.OutputHeight,
                                     renders_smooth(), ui.Image3->colour_transform());
     ui.Image2->picture_changed();
+    describe_for_reader();
 }
 
 // Smooth scaling, when chosen, everywhere but during a drag, where every move renders.
@@ -602,6 +641,26 @@ void TForm1::render_drag_preview() {
                                     {corner.x(), corner.y(), WorkspaceState.CropWidth, WorkspaceState.CropHeight},
                                     ui.Image2->width(), ui.Image2->height(), false, ui.Image3->colour_transform());
     ui.Image2->picture_changed();
+    describe_for_reader();
+}
+
+// What a screen reader is told of the photo, the frame, the zoom and the target.
+void TForm1::describe_for_reader() {
+    reader_texts::Workspace workspace;
+    if (shown_) {
+        const QString path = QFile::decodeName(QByteArray::fromStdString(set_.photo(*shown_).path));
+        workspace.photo_file = QFileInfo(path).fileName();
+    }
+    workspace.picture = {WorkspaceState.PictureWidth, WorkspaceState.PictureHeight};
+    workspace.frame_shown = WorkspaceState.FrameShown;
+    workspace.crop_corner = crop_corner();
+    workspace.crop = {WorkspaceState.CropWidth, WorkspaceState.CropHeight};
+    workspace.zoom_position = ui.ScrollBar1->Position();
+    workspace.zoom_max = ui.ScrollBar1->Max();
+    workspace.device_mode = WorkspaceState.DeviceMode;
+    workspace.portrait = WorkspaceState.Portrait;
+    workspace.output = {current_profile().OutputWidth, current_profile().OutputHeight};
+    reader_texts::describe(ui, workspace);
 }
 
 // ---- Saving ----------------------------------------------------------------------------------

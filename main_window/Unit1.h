@@ -137,6 +137,12 @@ private:
     void run_guarded(void (TForm1::*handler)());
     void take_keyboard();
 
+    // Framing without a mouse (frame_keys.h), and what a screen reader is told (reader_texts.h).
+    void add_frame_keys();
+    void drag_frame_by(QPoint distance);
+    void step_zoom(int steps);
+    void describe_for_reader();
+
     // The set of photos and the photo on screen.
     void open_set(std::vector<picture_set::Photo> photos);
     void move_in_set(bool forward);

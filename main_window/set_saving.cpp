@@ -228,6 +228,7 @@ private:
         form_.Count->setText(cancelled_.load() ? QStringLiteral("Stopping after the file being written")
                                                : QStringLiteral("%1 of %2").arg(shown + 1).arg(jobs_.size()));
         form_.Bar->setValue(static_cast<int>(done_));
+        form_.Bar->setAccessibleDescription(form_.Photo->text() + QStringLiteral(", ") + form_.Count->text());
         if (const SaveSetProgress::Script& script = SaveSetProgress::script()) script(form_);
     }
 
@@ -301,8 +302,13 @@ SaveSetDialog::Form::Form(QWidget* owner) : QDialog(owner) {
     auto* folder_row = new QHBoxLayout;
     folder_row->addWidget(Folder, 1);
     folder_row->addWidget(Browse);
+    // The folder's field is a row of two: its label names the line edit (a label given only a
+    // layout has no buddy, and would show its "&").
+    auto* folder_label = new QLabel(QStringLiteral("&Folder"), this);
+    folder_label->setBuddy(Folder);
+    Browse->setAccessibleDescription(QStringLiteral("Choose the folder"));
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("&Folder"), folder_row);
+    fields->addRow(folder_label, folder_row);
     fields->addRow(QStringLiteral("&Type"), Type);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
@@ -337,6 +343,12 @@ set_naming::ExistingFiles ExistingFilesQuestion::ask(QWidget* owner, const QStri
 
     QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, QMessageBox::NoButton, owner);
     box.setInformativeText(QStringLiteral("Replace them all, skip them, or cancel Save Set?"));
+    // A reader hears the question with the box, and its list with the buttons that answer it.
+    box.setAccessibleName(QStringLiteral("Files already exist"));
+    box.setAccessibleDescription(text + QLatin1Char('\n') + box.informativeText());
+    if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
+        icon->setAccessibleName(QStringLiteral("Question"));
+    }
     QPushButton* replace = box.addButton(QStringLiteral("&Replace All"), QMessageBox::DestructiveRole);
     QPushButton* skip = box.addButton(QStringLiteral("&Skip"), QMessageBox::AcceptRole);
     box.addButton(QMessageBox::Cancel);
@@ -357,6 +369,10 @@ SaveSetProgress::Form::Form(QWidget* owner) : QDialog(owner) {
     Photo = new QLabel(this);
     Count = new QLabel(this);
     Bar = new QProgressBar(this);
+    // The bar is named by the count above it, and says which photo is written.
+    Bar->setAccessibleName(QStringLiteral("Saving the set"));
+    Count->setBuddy(Bar);
+    Photo->setBuddy(Bar);
     Buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Photo);
@@ -379,6 +395,8 @@ FailureList::Form::Form(QWidget* owner, const QStringList& lines) : QDialog(owne
     List = new QPlainTextEdit(lines.join(QLatin1Char('\n')), this);
     List->setReadOnly(true);
     List->setLineWrapMode(QPlainTextEdit::NoWrap);
+    List->setAccessibleName(QStringLiteral("Photos not saved"));
+    Summary->setBuddy(List);
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);

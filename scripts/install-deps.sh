@@ -13,6 +13,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick tesseract-ocr fonts-dejavu-core
   python3 python3-pil
+  # The accessibility checks: a session bus with the accessibility bus on it, and the tree read
+  # as a screen reader reads it.
+  dbus at-spi2-core python3-pyatspi
   # The install and package checks: CPack's dependency scan needs `file`; the menu entry, the
   # software centres' metadata, the manual page and the package are checked by their own tools.
   desktop-file-utils appstream man-db lintian dpkg-dev file
