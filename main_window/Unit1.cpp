@@ -3,12 +3,12 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <utility>
 
 #include "builtin_pictures/builtin_pictures.h"
 #include "device_profiles/device_profiles.h"
@@ -19,15 +19,12 @@
 #include "platform/forms/access_keys.h"
 #include "platform/forms/file_drop.h"
 #include "platform/forms/report.h"
-#include "platform/graphics/core/errors.h"
 #include "platform/graphics/core/file_io.h"
 #include "platform/graphics/core/pixel_ops.h"
-#include "platform/graphics/formats/bmp/bmp_reader.h"
 
 #include "about_window/Unit2.h"
 
 using device_profiles::DeviceProfile;
-using device_profiles::profile_for;
 using picture_set::Frame;
 
 TWorkspaceState WorkspaceState;

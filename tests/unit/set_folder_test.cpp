@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "main_window/set_folder.h"
@@ -63,6 +64,7 @@ struct FolderCase {
     std::function<int(const std::string&)> probe;  // null: the program's own
     // The report, from the folder's full path; null: the check passes and the folder stands.
     std::function<std::string(const std::string&)> report;
+    bool as_user = false;  // checked as an ordinary user (root writes where the permissions say no)
 };
 
 class FolderChecks : public testing::TestWithParam<FolderCase> {};
@@ -80,6 +82,11 @@ TEST_P(FolderChecks, CreateOnlyAMissingFolderAndReportTheRestOnce) {
         return;
     }
     try {
+        std::unique_ptr<AsUser> user;
+        if (row.as_user) {
+            user = std::make_unique<AsUser>();
+            if (!user->bound()) GTEST_SKIP() << "cannot run the check as a user without root's rights";
+        }
         set_folder::prepare(folder, probe);
         ADD_FAILURE() << "no report";
     } catch (const graphics::Error& e) {
@@ -99,13 +106,38 @@ bool file_stands(Scratch& scratch) {
     return true;
 }
 
-// Without the right to write, as a user the permissions bind (root writes anyway: skipped).
+// A folder whose permissions refuse writing to everyone. Root writes anyway, so the check then
+// runs as an ordinary user (see AsUser).
 bool parent_not_writable(Scratch& scratch) {
-    if (::geteuid() == 0) return false;
     fs::create_directories(scratch.path("locked"));
-    fs::permissions(scratch.path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(scratch.path(""), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(scratch.path("locked"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                                fs::perms::group_exec | fs::perms::others_read |
+                                                fs::perms::others_exec);
     return true;
 }
+
+// Runs as the user "nobody" while it lives when the test runs as root, where permissions bind.
+class AsUser {
+public:
+    AsUser() {
+        if (::geteuid() != 0) return;
+        switched_ = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+    }
+    ~AsUser() {
+        if (!switched_) return;
+        static_cast<void>(::seteuid(0));
+        static_cast<void>(::setegid(0));
+    }
+    AsUser(const AsUser&) = delete;
+    AsUser& operator=(const AsUser&) = delete;
+    // Permissions bind on this user.
+    [[nodiscard]] bool bound() const { return switched_ || ::geteuid() != 0; }
+
+private:
+    bool switched_ = false;
+};
 
 int refuses(const std::string&, int error) { return error; }
 
