@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which open-dialog filter a file named from outside (command line, a drop) is read with, and
 // which names open: every extension in common use, and by content a name the table does not know.
 #include <gtest/gtest.h>
