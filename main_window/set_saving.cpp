@@ -565,6 +565,7 @@ void save_set(QWidget* parent, const std::vector<PhotoToSave>& photos, const Set
         return;
     }
 
+    const std::size_t to_write = jobs.size();
     SetWriter writer(parent, photos, target, type, std::move(jobs), native_folder);
     const QStringList failures = writer.run();
     if (!writer.stopped_by().empty()) {
@@ -572,7 +573,7 @@ void save_set(QWidget* parent, const std::vector<PhotoToSave>& photos, const Set
         forms::show_report(QStringLiteral("Save Set stopped: %1. %2 of %3 files were written")
                                .arg(QString::fromStdString(writer.stopped_by()))
                                .arg(writer.written())
-                               .arg(names.size())
+                               .arg(to_write)
                                .toStdString());
         return;
     }
