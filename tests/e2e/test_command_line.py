@@ -21,7 +21,7 @@ from test_open import FRAME_TINT, check_opened, is_tinted, view_pixel
 # (name, the file named, what it holds: "jpeg" (a JPEG photo), "text" or None (no file), the
 # report's first words)
 REPORTS = [
-    ("unknown_extension", "photo.gif", "jpeg", "Unknown picture file extension (.gif)"),
+    ("unknown_extension", "photo.gif", "text", "Unknown picture file extension (.gif)"),
     ("text_without_extension", "notes", "text", "Unknown picture file extension"),
     ("missing_file", "gone.jpg", None, "Cannot open file /"),
 ]

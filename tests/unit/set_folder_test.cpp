@@ -56,6 +56,27 @@ private:
     bool mounted_ = false;
 };
 
+// Runs as the user "nobody" while it lives when the test runs as root, where permissions bind.
+class AsUser {
+public:
+    AsUser() {
+        if (::geteuid() != 0) return;
+        switched_ = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+    }
+    ~AsUser() {
+        if (!switched_) return;
+        static_cast<void>(::seteuid(0));
+        static_cast<void>(::setegid(0));
+    }
+    AsUser(const AsUser&) = delete;
+    AsUser& operator=(const AsUser&) = delete;
+    // Permissions bind on this user.
+    [[nodiscard]] bool bound() const { return switched_ || ::geteuid() != 0; }
+
+private:
+    bool switched_ = false;
+};
+
 // What a row lays out before the check, and the probe the check is given.
 struct FolderCase {
     const char* name;
@@ -118,27 +139,6 @@ bool parent_not_writable(Scratch& scratch) {
     return true;
 }
 
-// Runs as the user "nobody" while it lives when the test runs as root, where permissions bind.
-class AsUser {
-public:
-    AsUser() {
-        if (::geteuid() != 0) return;
-        switched_ = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
-    }
-    ~AsUser() {
-        if (!switched_) return;
-        static_cast<void>(::seteuid(0));
-        static_cast<void>(::setegid(0));
-    }
-    AsUser(const AsUser&) = delete;
-    AsUser& operator=(const AsUser&) = delete;
-    // Permissions bind on this user.
-    [[nodiscard]] bool bound() const { return switched_ || ::geteuid() != 0; }
-
-private:
-    bool switched_ = false;
-};
-
 int refuses(const std::string&, int error) { return error; }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const std::string& f) { return refuses(f, EACCES); },
                                [](const std::string& f) { return set_folder::cannot_write(f, EACCES); }},
                     FolderCase{"missing_no_permission_for_real", "locked/out", parent_not_writable, nullptr,
-                               [](const std::string& f) { return set_folder::cannot_write(f, EACCES); }},
+                               [](const std::string& f) { return set_folder::cannot_write(f, EACCES); }, true},
                     FolderCase{"read_only_file_system", "card", [](Scratch& s) { return s.mount_read_only("card"); },
                                nullptr, [](const std::string& f) { return set_folder::cannot_write(f, EROFS); }},
                     FolderCase{"missing_on_read_only_file_system", "card/out",
