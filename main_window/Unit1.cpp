@@ -463,7 +463,7 @@ void TForm1::Shape1MouseMove(int X, int Y) {
 // A move from the keyboard is a drag of the frame by that many view pixels: the drag's own
 // handlers run, so the clamping, the status bar and the wallpaper are the drag's.
 void TForm1::drag_frame_by(QPoint distance) {
-    if (!WorkspaceState.FrameShown || WorkspaceState.MouseIsDown || waiting_for_decode_) return;
+    if (!WorkspaceState.FrameShown || WorkspaceState.MouseIsDown || browser_.waiting()) return;
     Shape1MouseDown(Qt::NoButton, 0, 0);
     try {
         Shape1MouseMove(distance.x(), distance.y());
