@@ -14,7 +14,7 @@ packages=(
   # Faces: OpenCV's object detection with the cascades of opencv-data, loaded on first use. The
   # split development packages, not libopencv-dev. The subject test set's photos come from
   # scikit-image's data files; vipsthumbnail is the crop the subject finder is measured against.
-  libopencv-objdetect-dev libopencv-imgproc-dev libopencv-core-dev opencv-data
+  libopencv-objdetect-dev libopencv-core-dev opencv-data
   python3-skimage libvips-tools
   # The install and package checks: CPack's dependency scan needs `file`; the menu entry, the
   # software centres' metadata, the manual page and the package are checked by their own tools.

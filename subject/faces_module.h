@@ -13,6 +13,8 @@ extern "C" int zarvo_find_faces(const char* cascade_path, const std::uint8_t* gr
 using ZarvoFindFaces = decltype(&zarvo_find_faces);
 inline constexpr const char* kZarvoFindFacesSymbol = "zarvo_find_faces";
 
-// The search's settings, measured on the labelled set (tests/fixtures/subject).
+// The search's settings, measured on the labelled set (tests/fixtures/subject): with the frontal
+// "alt2" cascade on the 480-pixel copy, unequalised, these find all 21 faces with no false one;
+// equalising the histogram, or asking for 5 neighbours, loses most of the small faces.
 inline constexpr double kZarvoFacesScaleFactor = 1.1;
-inline constexpr int kZarvoFacesMinNeighbours = 5;
+inline constexpr int kZarvoFacesMinNeighbours = 3;

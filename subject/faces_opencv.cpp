@@ -5,9 +5,9 @@
 // for a face (subject/face_finder.cpp): OpenCV's libraries then cost nothing at start-up. It
 // offers one C function, so nothing of OpenCV crosses into the program.
 #include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <mutex>
@@ -45,11 +45,11 @@ extern "C" int zarvo_find_faces(const char* cascade_path, const std::uint8_t* gr
         static std::mutex searching;
         const std::lock_guard lock(searching);
         const cv::Mat image(height, width, CV_8UC1, const_cast<std::uint8_t*>(grey));
-        cv::Mat equalised;
-        cv::equalizeHist(image, equalised);
         std::vector<cv::Rect> faces;
-        const int smallest = std::max(20, std::min(width, height) / 20);
-        found.frontal.detectMultiScale(equalised, faces, kZarvoFacesScaleFactor, kZarvoFacesMinNeighbours, 0,
+        // A face smaller than this hardly decides where a wallpaper's frame goes, and each
+        // smaller scale searched costs more than all the larger ones together.
+        const int smallest = std::max(20, std::min(width, height) / 12);
+        found.frontal.detectMultiScale(image, faces, kZarvoFacesScaleFactor, kZarvoFacesMinNeighbours, 0,
                                        cv::Size(smallest, smallest));
         int count = 0;
         for (const cv::Rect& face : faces) {
