@@ -78,7 +78,7 @@ def real_photos():
     face = (175, 60, 100, 125)
     save("astronaut.jpg", astronaut, face, [face])
     save("astronaut_wide.jpg", astronaut.crop((0, 0, 512, 288)), face, [face])
-    save("astronaut_shuttle.jpg", astronaut.crop((100, 0, 512, 232)), (75, 60, 100, 125), [(75, 60, 100, 125)])
+    save("astronaut_shuttle.jpg", astronaut.crop((100, 0, 512, 256)), (75, 60, 100, 125), [(75, 60, 100, 125)])
     save("chelsea.jpg", load("chelsea.png"), (185, 90, 100, 150))
     save("coffee.jpg", load("coffee.png"), (235, 70, 100, 150))
     save("rocket.jpg", load("rocket.jpg"), (298, 125, 45, 200))

@@ -126,6 +126,10 @@ constexpr float kSkinWeight = 0.5f;
 constexpr float kSaturationWeight = 0.35f;
 // Below this mean interest a photo has nothing of note.
 constexpr float kFlatMean = 0.03f;
+// A photo's interest is compared block by block, kBlocks x kBlocks; the busiest block must hold
+// this many times the mean for anything to stand out.
+constexpr int kBlocks = 6;
+constexpr double kStandsOut = 1.6;
 
 // How near a colour is to a skin tone, 0 (not at all) to 1, by the direction of its colour,
 // so that a face in shadow counts as one in the sun.
@@ -156,9 +160,31 @@ constexpr float kFlatMean = 0.03f;
 }  // namespace
 
 bool InterestMap::flat() const {
-    if (weights.empty()) return true;
-    const double total = std::accumulate(weights.begin(), weights.end(), 0.0);
-    return total / static_cast<double>(weights.size()) < kFlatMean;
+    if (weights.empty() || columns <= 0 || rows <= 0) return true;
+    const double mean = std::accumulate(weights.begin(), weights.end(), 0.0) / static_cast<double>(weights.size());
+    if (mean < kFlatMean) return true;
+    // An even texture (a wall, a lawn, gravel) has detail everywhere and nothing of note: no
+    // block of the photo stands out from the whole.
+    double most = 0.0;
+    for (int by = 0; by < kBlocks; ++by) {
+        for (int bx = 0; bx < kBlocks; ++bx) {
+            const int x0 = bx * columns / kBlocks;
+            const int x1 = std::max(x0 + 1, (bx + 1) * columns / kBlocks);
+            const int y0 = by * rows / kBlocks;
+            const int y1 = std::max(y0 + 1, (by + 1) * rows / kBlocks);
+            double sum = 0.0;
+            int count = 0;
+            for (int y = y0; y < std::min(y1, rows); ++y) {
+                for (int x = x0; x < std::min(x1, columns); ++x) {
+                    sum += weights[static_cast<std::size_t>(y) * static_cast<std::size_t>(columns) +
+                                   static_cast<std::size_t>(x)];
+                    ++count;
+                }
+            }
+            if (count > 0) most = std::max(most, sum / count);
+        }
+    }
+    return most < mean * kStandsOut;
 }
 
 InterestMap interest_map(const Reduced& reduced) {
