@@ -14,6 +14,7 @@
 #include "main_window/set_saving.h"
 #include "platform/forms/picture_dialog.h"
 #include "platform/graphics/core/bitmap.h"
+#include "subject/subject.h"
 #include "ui_Unit1.h"
 
 // The one record of state the main window's handlers share.
@@ -79,6 +80,7 @@ public:
     void N3202401Click();
     void SmoothScaling1Click();
     void CustomSize1Click();
+    void FrameSubject1Click();
     void Exit1Click();
 
     // Helpers of the handlers.
@@ -145,6 +147,7 @@ private:
     void keep_shown_frame();
     [[nodiscard]] std::optional<picture_set::Frame> live_frame() const;
     [[nodiscard]] picture_set::StartRule start_rule() const;
+    void show_on_subject(const picture_set::Frame& frame);
     [[nodiscard]] PhotoDecoder::Key key_of(std::size_t index) const { return {set_number_, index}; }
     // The set's commands and the caption, whenever the set or the place in it changes.
     void update_set_state();
@@ -157,6 +160,7 @@ private:
     picture_set::PictureSet set_;
     std::uint64_t set_number_ = 0;      // a new number for each set opened
     std::optional<std::size_t> shown_;  // the photo of the set whose pixels and frame are on screen
+    std::shared_ptr<const subject::Subject> shown_subject_;  // the shown photo's subject, once found
     bool waiting_for_decode_ = false;   // a handler waits for a photo: new requests are refused
     bool closing_ = false;              // the window is closing: a wait for a photo gives up
     PhotoDecoder decoder_;
