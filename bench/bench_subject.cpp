@@ -32,7 +32,8 @@ constexpr int kHeight24 = 4000;
 
 QString photo_file(const char* tag) {
     const std::string path = "/tmp/zarvo_bench_subject_6000x4000_" + std::string(tag) + ".jpg";
-    if (!std::filesystem::exists(path)) bench::write_photo_jpeg(path, kWidth24, kHeight24, std::uint32_t(tag[0]) * 7919u);
+    if (!std::filesystem::exists(path))
+        bench::write_photo_jpeg(path, kWidth24, kHeight24, std::uint32_t(tag[0]) * 7919u);
     return QString::fromStdString(path);
 }
 
@@ -149,9 +150,11 @@ int measure_memory(bool on_subject) {
     form->open_files({photo_file("b")});
     const long second = bench::high_water_kb() - idle;
     const double pixel_kb = double(kWidth24) * kHeight24 * 3 / 1024.0;
-    std::printf("memory above idle, %s: first photo %ld KB (%.3f of its pixel bytes), after a second %ld KB "
-                "(%.3f)\n",
-                on_subject ? "Start on Subject" : "corner start", first, double(first) / pixel_kb, second, double(second) / pixel_kb);
+    std::printf(
+        "memory above idle, %s: first photo %ld KB (%.3f of its pixel bytes), after a second %ld KB "
+        "(%.3f)\n",
+        on_subject ? "Start on Subject" : "corner start", first, double(first) / pixel_kb, second,
+        double(second) / pixel_kb);
     return 0;
 }
 
@@ -173,10 +176,11 @@ int main(int argc, char** argv) {
     };
     std::printf("subject of a 24 MP photo: %.1f ms CPU beyond a decode of %.1f ms CPU (target <= 15)\n",
                 median("BM_FindSubject24MP").cpu, median("BM_Decode24MP").cpu);
-    std::printf("File > Open of a 24 MP JPEG: %.1f ms CPU with Start on Subject, %.1f without; ratio %.3f (target <= "
-                "1.10)\n",
-                median("BM_Open24MP_OnSubject").cpu, median("BM_Open24MP_Corner").cpu,
-                median("BM_Open24MP_OnSubject").cpu / median("BM_Open24MP_Corner").cpu);
+    std::printf(
+        "File > Open of a 24 MP JPEG: %.1f ms CPU with Start on Subject, %.1f without; ratio %.3f (target <= "
+        "1.10)\n",
+        median("BM_Open24MP_OnSubject").cpu, median("BM_Open24MP_Corner").cpu,
+        median("BM_Open24MP_OnSubject").cpu / median("BM_Open24MP_Corner").cpu);
     std::printf("Next Photo to a 24 MP photo read ahead with its subject: %.1f ms (target <= 30)\n",
                 median("BM_NextPhoto_ReadAheadOnSubject24MP").real);
     for (int i = 0; i < 3; ++i) bench::run_fresh_process({"--startup"});

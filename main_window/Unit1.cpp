@@ -1,13 +1,13 @@
 #include "main_window/Unit1.h"
 
 #include <QAbstractEventDispatcher>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QActionGroup>
 #include <QFileInfo>
 #include <algorithm>
 

@@ -161,8 +161,8 @@ private:
     std::uint64_t set_number_ = 0;      // a new number for each set opened
     std::optional<std::size_t> shown_;  // the photo of the set whose pixels and frame are on screen
     std::shared_ptr<const subject::Subject> shown_subject_;  // the shown photo's subject, once found
-    bool waiting_for_decode_ = false;   // a handler waits for a photo: new requests are refused
-    bool closing_ = false;              // the window is closing: a wait for a photo gives up
+    bool waiting_for_decode_ = false;                        // a handler waits for a photo: new requests are refused
+    bool closing_ = false;                                   // the window is closing: a wait for a photo gives up
     PhotoDecoder decoder_;
 };
 

@@ -58,8 +58,8 @@ void PhotoDecoder::run(Job& job) {
         picture_files::OpenedPicture opened = picture_files::open_picture_file(job.path, job.filter_index);
         job.result.colour = graphics::ColourTransform::to_srgb(opened.icc_profile);
         if (job.find_subject && job.wanted) {
-            job.result.subject =
-                std::make_shared<const subject::Subject>(subject::find_subject(opened.picture, subject::detector_faces()));
+            job.result.subject = std::make_shared<const subject::Subject>(
+                subject::find_subject(opened.picture, subject::detector_faces()));
         }
         job.result.picture = std::move(opened.picture);
     } catch (...) {

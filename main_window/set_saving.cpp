@@ -408,11 +408,11 @@ std::vector<std::uint8_t> wallpaper_file_bytes(const PhotoToSave& photo, const S
         const picture_files::OpenedPicture opened = picture_files::open_picture_file(photo.path, photo.filter_index);
         const graphics::Size size{opened.picture.width(), opened.picture.height()};
         const graphics::SourceRect crop =
-            photo.crop_on_subject ? photo.crop_on_subject(size, subject::find_subject(opened.picture, subject::detector_faces()))
-                                  : photo.crop_for(size);
-        picture_files::render_wallpaper(wallpaper, opened.picture, crop,
-                                        target.output_width, target.output_height, target.smooth,
-                                        graphics::ColourTransform::to_srgb(opened.icc_profile));
+            photo.crop_on_subject
+                ? photo.crop_on_subject(size, subject::find_subject(opened.picture, subject::detector_faces()))
+                : photo.crop_for(size);
+        picture_files::render_wallpaper(wallpaper, opened.picture, crop, target.output_width, target.output_height,
+                                        target.smooth, graphics::ColourTransform::to_srgb(opened.icc_profile));
     }  // the photo's pixels go before the encoding
     return picture_files::encode_wallpaper(wallpaper, type == FileType::Bmp);
 }

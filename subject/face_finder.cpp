@@ -22,7 +22,8 @@ namespace {
     std::error_code failed;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
     if (!failed) {
-        const std::filesystem::path installed = program.parent_path() / ".." / "lib" / "zarvo" / ZARVO_FACES_MODULE_NAME;
+        const std::filesystem::path installed =
+            program.parent_path() / ".." / "lib" / "zarvo" / ZARVO_FACES_MODULE_NAME;
         if (std::filesystem::exists(installed, failed)) return installed.lexically_normal().string();
     }
     return ZARVO_FACES_BUILD_MODULE;
@@ -58,7 +59,8 @@ std::vector<Box> find_faces(const std::vector<std::uint8_t>& grey, int width, in
     int boxes[kMostFaces * 4] = {};
     const int count = faces.find(ZARVO_FACE_CASCADE, grey.data(), width, height, boxes, kMostFaces);
     std::vector<Box> found;
-    for (int i = 0; i < count; ++i) found.push_back({boxes[i * 4], boxes[i * 4 + 1], boxes[i * 4 + 2], boxes[i * 4 + 3]});
+    for (int i = 0; i < count; ++i)
+        found.push_back({boxes[i * 4], boxes[i * 4 + 1], boxes[i * 4 + 2], boxes[i * 4 + 3]});
     return found;
 }
 

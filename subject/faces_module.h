@@ -8,8 +8,8 @@
 // Finds faces in a grey picture (width x height bytes, rows packed) with the cascade file named,
 // writing left, top, width, height for each into `boxes` (room for `max_boxes`). Returns how many,
 // or -1 when the cascade cannot be read.
-extern "C" int zarvo_find_faces(const char* cascade_path, const std::uint8_t* grey, int width, int height,
-                                int* boxes, int max_boxes);
+extern "C" int zarvo_find_faces(const char* cascade_path, const std::uint8_t* grey, int width, int height, int* boxes,
+                                int max_boxes);
 using ZarvoFindFaces = decltype(&zarvo_find_faces);
 inline constexpr const char* kZarvoFindFacesSymbol = "zarvo_find_faces";
 

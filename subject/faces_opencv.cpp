@@ -36,8 +36,8 @@ Detector& detector(const char* cascade_path) {
 
 }  // namespace
 
-extern "C" int zarvo_find_faces(const char* cascade_path, const std::uint8_t* grey, int width, int height,
-                                int* boxes, int max_boxes) {
+extern "C" int zarvo_find_faces(const char* cascade_path, const std::uint8_t* grey, int width, int height, int* boxes,
+                                int max_boxes) {
     try {
         Detector& found = detector(cascade_path);
         if (!found.loaded || width <= 0 || height <= 0) return -1;

@@ -293,9 +293,8 @@ constexpr double kEyeLine = 0.4;
 // How many of the faces that fit the frame it cuts at (x, y).
 [[nodiscard]] int cut_count(const std::vector<Box>& faces, graphics::Size frame, int x, int y) {
     const Box placed{x, y, frame.width, frame.height};
-    return static_cast<int>(std::count_if(faces.begin(), faces.end(), [&](const Box& face) {
-        return fits(face, frame) && cuts(placed, face);
-    }));
+    return static_cast<int>(std::count_if(faces.begin(), faces.end(),
+                                          [&](const Box& face) { return fits(face, frame) && cuts(placed, face); }));
 }
 
 // Moves one coordinate within [low, high] to the place nearest `wanted` that cuts the fewest
@@ -382,10 +381,12 @@ public:
 
 private:
     [[nodiscard]] double& at(int x, int y) {
-        return sums_[static_cast<std::size_t>(y) * static_cast<std::size_t>(columns_ + 1) + static_cast<std::size_t>(x)];
+        return sums_[static_cast<std::size_t>(y) * static_cast<std::size_t>(columns_ + 1) +
+                     static_cast<std::size_t>(x)];
     }
     [[nodiscard]] double value(int x, int y) const {
-        return sums_[static_cast<std::size_t>(y) * static_cast<std::size_t>(columns_ + 1) + static_cast<std::size_t>(x)];
+        return sums_[static_cast<std::size_t>(y) * static_cast<std::size_t>(columns_ + 1) +
+                     static_cast<std::size_t>(x)];
     }
     int columns_;
     std::vector<double> sums_;
@@ -398,8 +399,12 @@ constexpr double kBetterThanCentre = 1.05;
     const Box middle = centred(picture, frame);
     if (map.flat() || map.columns <= 0 || map.rows <= 0) return middle;
     const SummedArea sums(map);
-    const auto cell_x = [&](double px) { return std::clamp(static_cast<int>(std::lround(px / map.cell_width)), 0, map.columns); };
-    const auto cell_y = [&](double px) { return std::clamp(static_cast<int>(std::lround(px / map.cell_height)), 0, map.rows); };
+    const auto cell_x = [&](double px) {
+        return std::clamp(static_cast<int>(std::lround(px / map.cell_width)), 0, map.columns);
+    };
+    const auto cell_y = [&](double px) {
+        return std::clamp(static_cast<int>(std::lround(px / map.cell_height)), 0, map.rows);
+    };
     // The frame's inner part counts twice, so the subject sits inside it, not along its edge.
     const auto score = [&](int x, int y) {
         const double inset_x = frame.width * 0.15;

@@ -74,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {1200, 1100},
                       {550, 1000, 1200, 1100}},
         // The frame only as tall as the face: no room above, the face held exactly.
-        PlacementCase{"FrameAsTallAsTheFace", {{1000, 1000, 400, 400}}, kFlat, {4000, 3000}, {800, 400},
-                      {800, 1000, 800, 400}},
+        PlacementCase{
+            "FrameAsTallAsTheFace", {{1000, 1000, 400, 400}}, kFlat, {4000, 3000}, {800, 400}, {800, 1000, 800, 400}},
         // Faces too far apart: the largest, and the neighbour that fits beside it; the far one
         // is left whole outside.
         PlacementCase{"LargestFaceAndItsNeighbours",
@@ -94,38 +94,46 @@ INSTANTIATE_TEST_SUITE_P(
                       {800, 800},
                       {2550, 833, 800, 800}},
         // A face at each edge: the frame stops at the photo's edge and holds it.
-        PlacementCase{"FaceAtLeftEdge", {{0, 1400, 300, 300}}, kFlat, {4000, 3000}, {1000, 1000},
-                      {0, 1187, 1000, 1000}},
-        PlacementCase{"FaceAtRightEdge", {{3700, 1400, 300, 300}}, kFlat, {4000, 3000}, {1000, 1000},
-                      {3000, 1187, 1000, 1000}},
+        PlacementCase{
+            "FaceAtLeftEdge", {{0, 1400, 300, 300}}, kFlat, {4000, 3000}, {1000, 1000}, {0, 1187, 1000, 1000}},
+        PlacementCase{
+            "FaceAtRightEdge", {{3700, 1400, 300, 300}}, kFlat, {4000, 3000}, {1000, 1000}, {3000, 1187, 1000, 1000}},
         PlacementCase{"FaceAtTopEdge", {{1800, 0, 300, 300}}, kFlat, {4000, 3000}, {1000, 1000}, {1450, 0, 1000, 1000}},
-        PlacementCase{"FaceAtBottomEdge", {{1800, 2700, 300, 300}}, kFlat, {4000, 3000}, {1000, 1000},
-                      {1450, 2000, 1000, 1000}},
+        PlacementCase{
+            "FaceAtBottomEdge", {{1800, 2700, 300, 300}}, kFlat, {4000, 3000}, {1000, 1000}, {1450, 2000, 1000, 1000}},
         // A face larger than the frame: the frame sits on its middle, the eyes a third down.
-        PlacementCase{"FaceTooBigForTheFrame", {{1000, 500, 1200, 1200}}, kFlat, {4000, 3000}, {600, 900},
-                      {1300, 680, 600, 900}},
+        PlacementCase{
+            "FaceTooBigForTheFrame", {{1000, 500, 1200, 1200}}, kFlat, {4000, 3000}, {600, 900}, {1300, 680, 600, 900}},
         // No face: the frame goes where the interest is.
-        PlacementCase{"InterestAtTheRight", {}, map_with(40, 30, 100.0, {32, 10, 6, 8}), {4000, 3000},
-                      {1000, 3000}, {3200, 1000, 600, 800}},
-        PlacementCase{"InterestAtTheLeft", {}, map_with(40, 30, 100.0, {1, 10, 6, 8}), {4000, 3000},
-                      {1000, 3000}, {100, 1000, 600, 800}},
+        PlacementCase{"InterestAtTheRight",
+                      {},
+                      map_with(40, 30, 100.0, {32, 10, 6, 8}),
+                      {4000, 3000},
+                      {1000, 3000},
+                      {3200, 1000, 600, 800}},
+        PlacementCase{"InterestAtTheLeft",
+                      {},
+                      map_with(40, 30, 100.0, {1, 10, 6, 8}),
+                      {4000, 3000},
+                      {1000, 3000},
+                      {100, 1000, 600, 800}},
         // Nothing of note: the middle.
         PlacementCase{"NothingFoundIsCentred", {}, kFlat, {4000, 3000}, {1000, 3000}, {1500, 0, 1000, 3000}},
         PlacementCase{"NoMapIsCentred", {}, {}, {4000, 3000}, {1200, 900}, {1400, 1050, 1200, 900}},
         // Faces reaching past the photo (a detector's box at the edge) are held to it, and the
         // frame never leaves the photo.
-        PlacementCase{"KeptInsideThePhoto", {{-50, -40, 300, 300}}, kFlat, {4000, 3000}, {1000, 1000},
-                      {0, 0, 1000, 1000}},
-        PlacementCase{"FrameAsLargeAsThePhoto", {{3500, 2500, 300, 300}}, kFlat, {4000, 3000}, {4000, 3000},
-                      {0, 0, 4000, 3000}}),
+        PlacementCase{
+            "KeptInsideThePhoto", {{-50, -40, 300, 300}}, kFlat, {4000, 3000}, {1000, 1000}, {0, 0, 1000, 1000}},
+        PlacementCase{
+            "FrameAsLargeAsThePhoto", {{3500, 2500, 300, 300}}, kFlat, {4000, 3000}, {4000, 3000}, {0, 0, 4000, 3000}}),
     [](const testing::TestParamInfo<PlacementCase>& row) { return row.param.name; });
 
 // The place found holds every face it says it holds, whatever the frame's size.
 class HeldFaces : public testing::TestWithParam<int> {};
 
 TEST_P(HeldFaces, AreInsideTheFrame) {
-    const std::vector<Box> faces{{300, 900, 250, 250}, {900, 1000, 300, 300}, {1500, 950, 200, 200},
-                                 {3300, 1200, 350, 350}};
+    const std::vector<Box> faces{
+        {300, 900, 250, 250}, {900, 1000, 300, 300}, {1500, 950, 200, 200}, {3300, 1200, 350, 350}};
     const graphics::Size frame{GetParam(), GetParam() * 3 / 4};
     const subject::Subject found{faces, kFlat};
     const Box placed = subject::place_frame(found, {4000, 3000}, frame);
@@ -160,7 +168,8 @@ TEST_P(ReducedCopy, KeepsProportionsAndColour) {
     graphics::Bitmap picture(c.width, c.height, c.bits, graphics::Bitmap::Fill::None);
     for (int y = 0; y < c.height; ++y) {
         std::uint8_t* row = picture.row(y);
-        for (std::size_t i = 0; i < picture.stride(); ++i) row[i] = (i % (static_cast<std::size_t>(c.bits) / 8)) == 0 ? 200 : 10;
+        for (std::size_t i = 0; i < picture.stride(); ++i)
+            row[i] = (i % (static_cast<std::size_t>(c.bits) / 8)) == 0 ? 200 : 10;
     }
     const subject::Reduced reduced = subject::reduce(picture, c.longest);
     EXPECT_EQ(reduced.width, c.reduced_width);
@@ -191,7 +200,8 @@ TEST(InterestMap, FlatPhotoHasNothingOfNoteAndDetailHasSome) {
     EXPECT_TRUE(subject::find_subject(flat, {}).interest.flat());
     graphics::Bitmap striped(200, 100, 24, graphics::Bitmap::Fill::White);
     for (int y = 0; y < 100; ++y) {
-        for (int x = 0; x < 200; x += 4) striped.row(y)[x * 3] = striped.row(y)[x * 3 + 1] = striped.row(y)[x * 3 + 2] = 0;
+        for (int x = 0; x < 200; x += 4)
+            striped.row(y)[x * 3] = striped.row(y)[x * 3 + 1] = striped.row(y)[x * 3 + 2] = 0;
     }
     EXPECT_FALSE(subject::find_subject(striped, {}).interest.flat());
 }

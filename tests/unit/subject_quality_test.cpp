@@ -73,8 +73,8 @@ bool vips_crops(const std::string& photo, const std::vector<graphics::Size>& fra
     std::string run;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         run += std::string(ZARVO_VIPS) + " smartcrop '" + photo + "' '" + testing::TempDir() + "subject_vips_" +
-               std::to_string(i) + ".v' " + std::to_string(frames[i].width) + " " +
-               std::to_string(frames[i].height) + " --interesting attention & ";
+               std::to_string(i) + ".v' " + std::to_string(frames[i].width) + " " + std::to_string(frames[i].height) +
+               " --interesting attention & ";
     }
     run += "wait";
     if (std::system(run.c_str()) != 0) return false;
@@ -84,10 +84,9 @@ bool vips_crops(const std::string& photo, const std::vector<graphics::Size>& fra
         unsigned char header[56] = {};
         if (!out.read(reinterpret_cast<char*>(header), sizeof header)) return false;
         const auto int32_at = [&header](int at) {
-            return static_cast<std::int32_t>(static_cast<std::uint32_t>(header[at]) |
-                                             static_cast<std::uint32_t>(header[at + 1]) << 8 |
-                                             static_cast<std::uint32_t>(header[at + 2]) << 16 |
-                                             static_cast<std::uint32_t>(header[at + 3]) << 24);
+            return static_cast<std::int32_t>(
+                static_cast<std::uint32_t>(header[at]) | static_cast<std::uint32_t>(header[at + 1]) << 8 |
+                static_cast<std::uint32_t>(header[at + 2]) << 16 | static_cast<std::uint32_t>(header[at + 3]) << 24);
         };
         if (int32_at(4) != frames[i].width || int32_at(8) != frames[i].height) return false;
         crops.push_back({-int32_at(48), -int32_at(52), frames[i].width, frames[i].height});
@@ -154,18 +153,19 @@ TEST(SubjectQuality, StartFrameHoldsTheLabelledSubject) {
             std::printf("%-24s %-20s %-7s %-7s %-7s\n", photo.name.c_str(), targets[t].name,
                         subject::holds(frame, photo.subject) ? "held" : "MISSED",
                         subject::holds(middles[t], photo.subject) ? "held" : "missed",
-                        !vips_ran ? "-" : subject::holds(attention[t], photo.subject) ? "held" : "missed");
+                        !vips_ran                                     ? "-"
+                        : subject::holds(attention[t], photo.subject) ? "held"
+                                                                      : "missed");
             for (const Box& face : photo.faces) {
                 if (face.width <= frame.width && face.height <= frame.height) {
-                    EXPECT_FALSE(subject::cuts(frame, face))
-                        << photo.name << " at " << targets[t].name << " cuts the face at " << face.left << ","
-                        << face.top;
+                    EXPECT_FALSE(subject::cuts(frame, face)) << photo.name << " at " << targets[t].name
+                                                             << " cuts the face at " << face.left << "," << face.top;
                 }
             }
         }
     }
-    std::printf("\nsubject held in %d pairs: Zarvo %d (%.0f%%), centred %d, vips smartcrop attention %s\n",
-                pairs, zarvo.held, 100.0 * zarvo.held / pairs, centred.held,
+    std::printf("\nsubject held in %d pairs: Zarvo %d (%.0f%%), centred %d, vips smartcrop attention %s\n", pairs,
+                zarvo.held, 100.0 * zarvo.held / pairs, centred.held,
                 vips_ran ? std::to_string(vips.held).c_str() : "not run");
     std::printf("faces that fit and are cut: Zarvo %d, centred %d, vips %d\n", zarvo.faces_cut, centred.faces_cut,
                 vips.faces_cut);

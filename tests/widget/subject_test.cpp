@@ -148,13 +148,12 @@ TEST_P(StartOnSubject, PhotoStartsWithTheLargestFrameOnItsFace) {
     expect_frame_agrees_as_after_a_drag();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arrivals, StartOnSubject,
-    testing::Values(ArrivalCase{"OpenFaceLeft", "face_left.jpg", true, 0},
-                    ArrivalCase{"OpenFaceRightPhoneMode", "face_right.jpg", true, 2},
-                    ArrivalCase{"NextPhotoFaceTop", "face_top.jpg", false, 0},
-                    ArrivalCase{"NextPhotoFaceRightPhoneMode", "face_right.jpg", false, 2}),
-    [](const testing::TestParamInfo<ArrivalCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Arrivals, StartOnSubject,
+                         testing::Values(ArrivalCase{"OpenFaceLeft", "face_left.jpg", true, 0},
+                                         ArrivalCase{"OpenFaceRightPhoneMode", "face_right.jpg", true, 2},
+                                         ArrivalCase{"NextPhotoFaceTop", "face_top.jpg", false, 0},
+                                         ArrivalCase{"NextPhotoFaceRightPhoneMode", "face_right.jpg", false, 2}),
+                         [](const testing::TestParamInfo<ArrivalCase>& row) { return std::string(row.param.name); });
 
 TEST_F(SubjectTest, SaveSetFramesNeverShownPhotosOnTheirSubject) {
     form->ui.StartOnSubject1->trigger();
