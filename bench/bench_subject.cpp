@@ -65,6 +65,26 @@ void BM_FindSubject24MP(benchmark::State& state) {
     }
 }
 
+// The synthetic 24 MP photo has no face to find, and a cascade rejects its texture early: the
+// labelled photos (reduced copies of 480 pixels or less, most with faces) show what a face search
+// costs on real pictures. Time per photo.
+void BM_FindSubject_LabelledPhotos(benchmark::State& state) {
+    std::vector<graphics::Bitmap> photos;
+    for (const auto& entry : std::filesystem::directory_iterator(ZARVO_SUBJECT_FIXTURES)) {
+        if (entry.path().extension() == ".jpg") {
+            photos.push_back(picture_files::open_picture_file(entry.path().string(), 1).picture);
+        }
+    }
+    benchmark::DoNotOptimize(subject::find_subject(photos.front(), subject::detector_faces()).faces.size());
+    for (auto _ : state) {
+        for (const graphics::Bitmap& photo : photos) {
+            benchmark::DoNotOptimize(subject::find_subject(photo, subject::detector_faces()).faces.size());
+        }
+    }
+    state.counters["photos"] = double(photos.size());
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(photos.size()));
+}
+
 // File > Open of a 24 MP JPEG: decode on the worker, fit, frame, render; process CPU counts the
 // worker's share.
 void open_photos(benchmark::State& state, bool on_subject) {
@@ -98,6 +118,11 @@ void BM_NextPhoto_ReadAheadOnSubject24MP(benchmark::State& state) {
 
 BENCHMARK(BM_Decode24MP)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FindSubject24MP)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FindSubject_LabelledPhotos)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_Open24MP_Corner)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
