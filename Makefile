@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two commands for a fresh Debian machine: `make run` and `make test`.
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
@@ -74,8 +76,9 @@ seeds: deps $(BUILD)/CMakeCache.txt
 	$(BUILD)/make_colour_profile_seeds fuzz/seeds/colour_profile
 	python3 scripts/make-fuzz-seeds.py
 
-# clang-format and clang-tidy over our own sources (the checks named in .clang-tidy); clang-tidy
-# reads the build's compile commands and generated headers, so the build comes first.
+# reuse lint (every file declares its licence), then clang-format and clang-tidy over our own
+# sources (the checks named in .clang-tidy); clang-tidy reads the build's compile commands and
+# generated headers, so the build comes first.
 lint: build
 	@ZARVO_LINT=1 scripts/install-deps.sh
 	scripts/lint.sh $(BUILD)

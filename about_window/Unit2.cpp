@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "about_window/Unit2.h"
 
 #include "builtin_pictures/builtin_pictures.h"

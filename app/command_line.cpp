@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
 
 #include <QCommandLineParser>
@@ -71,6 +73,16 @@ QStringList without_qt_options(const QStringList& arguments) {
     return kept;
 }
 
+// The GNU form: the version, the copyright, the licence and what it allows.
+QString version_notice(const QString& version) {
+    return QStringLiteral("Zarvo %1\n"
+                          "Copyright (C) 2026 Zarvo developers.\n"
+                          "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                          "This is free software: you are free to change and redistribute it.\n"
+                          "There is NO WARRANTY, to the extent permitted by law.\n")
+        .arg(version);
+}
+
 }  // namespace
 
 Request read(const QStringList& arguments, const QString& version) {
@@ -106,7 +118,7 @@ Request read(const QStringList& arguments, const QString& version) {
         usage += QStringLiteral("\nQt's own options (-platform, -display and the like) work as in every Qt program.\n");
         return {Request::Action::Help, usage, {}};
     }
-    if (parser.isSet(show_version)) return {Request::Action::Version, QStringLiteral("Zarvo %1\n").arg(version), {}};
+    if (parser.isSet(show_version)) return {Request::Action::Version, version_notice(version), {}};
     return {Request::Action::Run, {}, parser.positionalArguments()};
 }
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zarvo: turns a photograph into a wallpaper for a handheld device.
 #include <QApplication>
 #include <QIcon>

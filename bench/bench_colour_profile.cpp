@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours as shot: converting a rendered 480 x 480 wallpaper to sRGB (target <= 1.5 ms median),
 // and opening a 24 MP JPEG tagged with a Display P3 profile against the same JPEG untagged
 // (target <= 1.05 x), side by side in one run. Opening is what the main window does: decode,

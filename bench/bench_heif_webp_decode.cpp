@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a big HEIC, AVIF and WebP photo: our reader against the plain library decode of the
 // same file (libheif's decode to interleaved RGB, libwebp's decode into its own buffer, each
 // from the file's bytes read whole as our readers read them), side by side in one run.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a big photo: our read_jpeg_file against the plain libjpeg loop that djpeg runs (same
 // DCT and upsampling, rows decoded into a small buffer and dropped), side by side, plus the peak
 // memory of one read_jpeg_file in a fresh process compared with the 24-bit bitmap it yields.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a 24 MP photo stored sideways (Exif Orientation 6, turned upright while decoding)
 // against the same photo tagged Orientation 1, side by side, and the peak memory of each open in
 // a fresh process compared with the picture's pixel bytes. The two files are the same bytes but

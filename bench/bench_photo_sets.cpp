@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving through a set of photos in the real window (offscreen): Next Photo to a photo already
 // read ahead against opening it cold; the memory a set of forty 24 MP photos holds, and what a
 // thousand names cost beside two; and how soon the window repaints while a 100 MP photo decodes.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Selecting a photo in the open dialog: what the preview pane costs (header, reduced decode,
 // pixmap) against one full decode of the same 24 MP photo, side by side, and the pane's peak
 // memory above idle for a 24 MP and a 100 MP photo, each in a fresh process.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rendering the wallpaper from a 6000 x 4000 photo: our table-driven render against the plain
 // copy-the-crop-then-stretch way, the smooth (area-average) render beside a plain read of the
 // same bytes, and a whole drag move of the real window.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Save Set of 20 photos of 24 MP at 480 x 480 (JPEG), side by side with the same 20 saved
 // one after another on one thread, and with the plain work of the files (each photo decoded,
 // one wallpaper encoded per photo). The process's CPU time is measured, so the workers count.

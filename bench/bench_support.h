@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the benchmark programs share: medians kept for the ratios they print, and peak memory.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # layer_headers(<target> <PUBLIC|PRIVATE|INTERFACE> <headers...>)
 #
 # Every #include names its path from the project root ("platform/graphics/core/bitmap.h"), yet a

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make install` and `make package`: the program, its device pictures, the menu entry, the
 # software centres' metadata, the manual page and the icons, under any prefix
 # (CMAKE_INSTALL_PREFIX, or --prefix at install time) and DESTDIR.

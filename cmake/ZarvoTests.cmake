@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # zarvo_add_test(NAME <name> LABEL <unit|widget|e2e> SOURCES <files...> LIBS <targets...>)
 # Builds one GoogleTest binary, links it with the given libraries and registers it with CTest.
 function(zarvo_add_test)

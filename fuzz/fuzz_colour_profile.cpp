@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes, read as a JPEG, PNG, WebP, TIFF or HEIF file for its embedded
 // colour profile and as a profile themselves, give a transform to sRGB or none, never a crash,
 // a read outside the data or an undefined operation. Seeds: fuzz/seeds/colour_profile.

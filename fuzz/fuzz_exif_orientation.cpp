@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes given as an APP1 payload, or as a bare Exif block (PNG eXIf, WebP
 // EXIF), to the Exif Orientation reader give one of the eight orientations, never a crash, a read
 // outside the data or an undefined operation.

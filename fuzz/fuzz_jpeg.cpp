@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the JPEG reader must turn any bytes into a picture or a graphics::Error.
 // Seeds: fuzz/seeds/jpeg (`make seeds`).
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: opening any file through the open dialog's path (extension and filter index),
 // and reading its preview thumbnail, gives a picture or a graphics::Error. The first input byte picks the file name's
 // extension, the second the filter index (1 to the open dialog's count); the rest is the file's content. Seeds:

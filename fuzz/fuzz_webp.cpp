@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes given to the WebP reader give a picture or a graphics::Error,
 // never a crash, a read outside the data or an undefined operation. Seeds: fuzz/seeds/webp.
 #include <cstddef>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed files of fuzz_colour_profile into the folder given (`make seeds` runs it on
 // fuzz/seeds/colour_profile).
 // Small pictures tagged with a Display P3 or Adobe RGB profile in every container (JPEG in one

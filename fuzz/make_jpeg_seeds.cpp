@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the small seed files of fuzz_jpeg into the folder given (`make seeds` runs it on
 // fuzz/seeds/jpeg).
 // One file per decoder path worth reaching: baseline and progressive colour, 4:4:4 with restart

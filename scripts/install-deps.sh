@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Zarvo needs to build, run and test, only those missing.
 set -euo pipefail
 
@@ -21,7 +23,7 @@ packages=(
   desktop-file-utils appstream man-db lintian dpkg-dev file
 )
 if [ "${ZARVO_LINT:-}" = 1 ]; then
-  packages+=(clang-format clang-tidy)
+  packages+=(clang-format clang-tidy reuse)
 fi
 if [ "${ZARVO_FUZZ:-}" = 1 ]; then
   packages+=(clang libclang-rt-dev)

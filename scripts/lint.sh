@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Style and static checks over our own sources (`make lint`): clang-format as .clang-format
-# says, then clang-tidy with the checks in .clang-tidy over the program's sources, read with
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Licence, style and static checks over our own sources (`make lint`): every file's licence
+# declared (`reuse lint`), clang-format as .clang-format says, then clang-tidy with the checks in .clang-tidy over the program's sources, read with
 # the compile commands of a configured build. Fails on any finding.
 #   scripts/lint.sh BUILD_DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
+
+# A new file without its SPDX header (or a line in .reuse/dep5) fails here.
+reuse lint --quiet || { reuse lint; exit 1; }
+echo "reuse: every file's licence declared"
 
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run --Werror "${sources[@]}"

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the pictures of the colour-profile end-to-end test into tests/fixtures/pictures/: a
 mosaic of sRGB colours converted into Display P3 and tagged with that profile, as PNG, as
 HEIC (heif-enc, lossless, RGB coded, profile carried over from the PNG) and as JPEG XL (cjxl,

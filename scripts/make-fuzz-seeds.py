@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes small BMP files of every layout the reader knows into fuzz/seeds/bmp/.
 
 `make seeds` runs it from the repository root, after the JPEG seeds it copies.

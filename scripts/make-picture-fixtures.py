@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the coordinate-coded pictures of the reader tests into tests/fixtures/pictures/ with
 other programs' encoders (ImageMagick's convert, cwebp, tiff tools, Pillow, heif-enc, cjxl), so the
 readers are checked against files they did not write. tests/unit/picture_formats_test.cpp

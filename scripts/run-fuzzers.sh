@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every libFuzzer target of a fuzz build for SECONDS each, one after another.
 #   scripts/run-fuzzers.sh BUILD_DIR SECONDS [TARGET...]
 # Each target grows a scratch corpus under BUILD_DIR/fuzz-corpus/<target>, started from

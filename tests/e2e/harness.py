@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the real Zarvo binary on a private Xvfb: keys and mouse through xdotool, screenshots
 read back as pixels, text read back with tesseract.
 

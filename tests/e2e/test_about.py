@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """About: Alt+A shows the window titled "About" beside the main window, which keeps working; the
 program still exits with status 0 through File > Exit while it is open."""
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Colours as shot: a mosaic of sRGB colours stored as Display P3 numbers and tagged with that
 profile, as PNG, as HEIC and as JPEG XL (scripts/make-colour-fixtures.py), opened through
 File > Open. The picture view shows, and the wallpaper saved as BMP holds, the sRGB colours, not

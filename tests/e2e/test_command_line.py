@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A photo named on the command line opens right after the main window shows, as File > Open would
 with the filter its extension suits: the frame is shown and the wallpaper rendered. Qt's own
 options still work beside it (several photos open as a set: test_sets.py). A name with another

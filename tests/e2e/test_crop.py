@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Cropping: dragging the frame beyond the window stops it at the view's right edge, the status bar
 tells the crop's corner in photo pixels and the preview follows; a click on the zoom bar's left
 arrow shrinks the crop by one step."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Custom Size: Alt+D, C opens the "Custom Size" dialog; a typed 300 x 400 becomes the target. The
 device view shows the wallpaper inside a generic bezel, a drag moves the crop, and File > Save as
 BMP writes a 300 x 400 file holding the crop under the frame."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Devices: Treo 650 Phone Mode and PDA Mode rearrange the window and render the wallpaper at
 their sizes (a saved BMP has Phone Mode's 320x240), T5/TX comes back, and the rotate button turns
 it to landscape."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Opening a 640x480 photo: the picture view shows it reduced, the crop frame tints its top-left
 square blue, and the preview shows the photo's top-left 480x480 region. A file that cannot be
 read gives a message box; the program carries on and opens the next photo as usual."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The open dialog's preview pane with a camera-size photo: selecting the 4000x3000 photo shows its
 size in the pane's caption and the photo reduced in the pane, "Preview" shows the photo at natural
 size in its own window titled with that size, Esc closes it, and after the dialog is cancelled the

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Saving: File > Save with each file type writes the 480x480 wallpaper under the typed name with
 that type's extension added: JPEG for .jpg and .jpeg, a 32-bit BMP for .bmp. Saving over an
 existing file replaces it without asking."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Three photos named on the command line open as a set: the title gives the photo's name and its
 place, Space moves to the next photo and Backspace to the one before, read back from the title
 and from the wallpaper preview's pixels. Space at the last photo does not wrap round. File > Save

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Smooth scaling: a photo of one-pixel black and yellow stripes, its crop reduced by half. By
 nearest pixel the wallpaper keeps one stripe of each two and shows one flat colour; Alt+D, S checks
 "Smooth scaling" and the wallpaper turns to the stripes' mean, a dark yellow; Alt+D, S again brings

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Start-up: the main window shows the device picture and the portrait bezel, and File > Exit ends
 the program with status 0."""
 

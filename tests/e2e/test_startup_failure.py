@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Start-up failure: a device picture missing from the working folder, with no data folder beside
 the program either, gives a message box naming it; after Enter the program exits with status 1,
 and the main window never shows. The program runs as a copy in a folder of its own, away from the

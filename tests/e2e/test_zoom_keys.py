@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The zoom bar's keyboard: after a photo is opened the bar has the keyboard without a click;
 Left, Home, End and Right move it the way they point and the frame and the preview follow; Tab goes
 to the rotate button and back to the bar."""

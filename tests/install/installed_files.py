@@ -1,15 +1,23 @@
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What `make install` and the Debian package put on a machine, and checks of those files that
 both tests share."""
 
 import configparser
 import gzip
 import os
+import re
 import struct
 import subprocess
 
 from harness import check
 
 APP_ID = "org.zarvo.Zarvo"
+LICENCE = "GPL-3.0-or-later"
+# The GNU form of a program's licence notice, as `--version` and the manual page print it.
+LICENCE_LINE = "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>."
+FREE_SOFTWARE = ("This is free software: you are free to change and redistribute it.",
+                 "There is NO WARRANTY, to the extent permitted by law.")
 DEVICE_PICTURES = ("t5.bmp", "t5_ro.bmp", "Treo650.bmp")
 ICON_SIZES = (32, 256)
 # Every format the program opens, as the menu entry and the metadata must declare them.
@@ -97,6 +105,7 @@ def check_metainfo(path):
     check(f"<id>{APP_ID}</id>" in text and f"<launchable type=\"desktop-id\">{APP_ID}.desktop</launchable>" in text,
           f"{path}: id or launchable is not {APP_ID}")
     check("<binary>zarvo</binary>" in text, f"{path}: does not provide the binary zarvo")
+    check(f"<project_license>{LICENCE}</project_license>" in text, f"{path}: project_license is not {LICENCE}")
     for media_type in MEDIA_TYPES:
         check(f"<mediatype>{media_type}</mediatype>" in text, f"{path}: does not provide {media_type}")
 
@@ -111,6 +120,9 @@ def check_manual_page(path):
                          env=dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING="0"))
     check(out.returncode == 0 and not out.stderr.strip(), f"man --warnings -l {path}: status {out.returncode}: {out.stderr}")
     check("zarvo" in out.stdout, f"man -l {path} printed no page")
+    page = " ".join(out.stdout.split())
+    check(".SH COPYRIGHT" in source and LICENCE_LINE.replace(" ", "") in page.replace(" ", "")
+          and " ".join(FREE_SOFTWARE) in page, f"{path}: no COPYRIGHT section with the licence")
 
 
 def check_installed_files(root, prefix, art):
@@ -128,3 +140,19 @@ def check_installed_files(root, prefix, art):
     check_desktop_entry(root + f"{prefix}/share/applications/{APP_ID}.desktop", prefix)
     check_metainfo(root + f"{prefix}/share/metainfo/{APP_ID}.metainfo.xml")
     check_manual_page(root + f"{prefix}/share/man/man1/zarvo.1.gz")
+    check_copyright(root + f"{prefix}/share/doc/zarvo/copyright")
+
+
+def check_copyright(path):
+    """The package's copyright file is machine-readable (DEP-5) and gives every file the licence,
+    with the licence's text or the place Debian keeps it."""
+    with open(path, encoding="utf-8") as f:
+        paragraphs = [p for p in f.read().split("\n\n") if p.strip()]
+    fields = [dict(re.findall(r"^([A-Za-z-]+): ?(.*)$", p, re.MULTILINE)) for p in paragraphs]
+    check(fields[0].get("Format", "").startswith("https://www.debian.org/doc/packaging-manuals/copyright-format/1.0"),
+          f"{path}: not a machine-readable copyright file")
+    every_file = [f for f in fields if f.get("Files") == "*"]
+    check(len(every_file) == 1 and every_file[0].get("License") == LICENCE, f"{path}: Files: * is not under {LICENCE}")
+    stand_alone = [p for p, f in zip(paragraphs, fields) if "Files" not in f and f.get("License") == LICENCE]
+    check(len(stand_alone) == 1 and "/usr/share/common-licenses/GPL-3" in stand_alone[0],
+          f"{path}: no stand-alone {LICENCE} paragraph naming /usr/share/common-licenses/GPL-3")

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """`cmake --install` (what `make install` runs) into a temporary DESTDIR: exactly the program, its
 device pictures, the menu entry, the metadata, the manual page and the icons under the prefix, for
 the default prefix and another one. The installed program then behaves as an installed program
@@ -16,7 +18,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import harness  # noqa: E402
 from harness import check  # noqa: E402
-from installed_files import check_installed_files  # noqa: E402
+from installed_files import FREE_SOFTWARE, LICENCE_LINE, check_installed_files  # noqa: E402
 from test_colour import FIXTURES, view_shows_srgb  # noqa: E402
 
 PREFIXES = ("/usr/local", "/opt/zarvo")
@@ -45,7 +47,8 @@ def check_command_line(program):
           f"--help: status {out.returncode}, stdout {out.stdout!r}, stderr {out.stderr!r}")
     check("--version" in out.stdout and "--" in out.stdout, f"--help does not list the options: {out.stdout!r}")
     out = without_display(program, "--version")
-    check(out.returncode == 0 and out.stdout == f"Zarvo {VERSION}\n" and not out.stderr,
+    expected = f"Zarvo {VERSION}\nCopyright (C) 2026 Zarvo developers.\n{LICENCE_LINE}\n" + "\n".join(FREE_SOFTWARE) + "\n"
+    check(out.returncode == 0 and out.stdout == expected and not out.stderr,
           f"--version: status {out.returncode}, stdout {out.stdout!r}, stderr {out.stderr!r}")
     out = without_display(program, "--no-such-option", "photo.jpg")
     lines = out.stderr.splitlines()

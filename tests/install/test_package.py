@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The Debian package (what `make package` writes): package zarvo at the project's version for
 this machine's architecture, depending on the Qt 6 and libjpeg-turbo libraries the binary links
 and on Qt's window-system plugins, holding exactly the files of `make install` under /usr (the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Little-endian bytes for the test files made by hand, and the plain BMP headers most of them

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Finding and patching the marker segments of a JPEG file, for tests that damage real files.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The committed pictures in art/: sizes and depths, and the pixel relations the window relies on
 // (the overlays must hide the preview's overhang without a visible seam).
 #include <gtest/gtest.h>

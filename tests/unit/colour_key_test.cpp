@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour key: only pixels of the key's colour turn transparent, whatever their alpha, and
 // every other pixel keeps its bytes.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours as shot: a coordinate-coded sRGB picture converted into a wide-gamut profile and
 // tagged with it must render back within a few levels of the sRGB original; the same picture
 // untagged must render exactly as before, unconverted.

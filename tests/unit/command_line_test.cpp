@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: what each form of it asks for, read before Qt or any display exists.
 #include <gtest/gtest.h>
 
@@ -56,6 +58,16 @@ TEST(CommandLine, ExitStatusFollowsTheAction) {
     EXPECT_EQ(command_line::exit_status(Action::Help), 0);
     EXPECT_EQ(command_line::exit_status(Action::Version), 0);
     EXPECT_EQ(command_line::exit_status(Action::Mistake), 2);
+}
+
+TEST(CommandLine, VersionIsTheGnuNotice) {
+    const command_line::Request request = command_line::read({"zarvo", "--version"}, "2.0.0");
+    EXPECT_EQ(request.text.toStdString(),
+              "Zarvo 2.0.0\n"
+              "Copyright (C) 2026 Zarvo developers.\n"
+              "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+              "This is free software: you are free to change and redistribute it.\n"
+              "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 TEST(CommandLine, MistakeIsOneLineThenTheHint) {

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Decodes every JPEG XL fixture with djxl (Debian's libjxl-tools) into a PAM file of the same
 name in the folder given: the reference jxl_reader_test checks the reader's pixels against.
 Where djxl writes no PAM (a picture with an ICC profile, an animation) it writes PPM: NAME.ppm,

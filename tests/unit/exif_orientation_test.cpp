@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Exif Orientation reader over well-formed and hostile APP1 payloads, in both byte orders,
 // and over the same blocks bare (as PNG and WebP chunks hold them).
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The format table: every format opens by its extension and, under another name or the JPEG
 // filter, by its content; a file of no format keeps the named reader's report; the dialog's
 // filter and the media types come from the table; a picture is opened once, and its pixels

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HEIF pictures whose irot/imir boxes turn them upright open upright, through the reader and the
 // preview. No packaged tool writes those boxes (heif-enc has no option for them), so libheif's
 // own encoder writes the files here, lossless, from the coordinate-coded picture stored turned.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our HEIF reader takes libheif's red, green and blue planes and interleaves them itself, to
 // spare a second full-size frame; deeper pictures still go through libheif's interleaved frame.
 // Either way the pixels must be exactly the ones libheif's own interleaved decode gives (alpha

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile and broken picture files, made here byte by byte: each gives a clear message or decodes
 // with filler, quickly and without taking gigabytes. The plainer header faults are rows of
 // bmp_reader_test (BmpRefuses: WidthNear2To31, WidthNegative, HeightIntMin, Bpp0/Bpp7/Bpp64,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG files written by Pillow with each Exif Orientation (tests/unit/pillow_orientation.py, run
 // before this test) decode upright, checked pixel by pixel against the coordinate-coded picture.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile and broken JPEG XL files, made here bit by bit or cut from a fixture: each gives a
 // clear message, quickly and without taking gigabytes.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JPEG XL reader against files cjxl wrote (scripts/make-picture-fixtures.py and
 // make-colour-fixtures.py), pixel by pixel against djxl's decode of the same files
 // (djxl_references.py), and the colour profile it hands over with the pixels.

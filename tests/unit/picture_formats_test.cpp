@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PNG, WebP, TIFF, HEIF and JPEG XL readers against files written by other programs' encoders
 // (scripts/make-picture-fixtures.py): each picture codes its coordinates in its colours, and the
 // same formulas here give the colour every pixel must read back as.

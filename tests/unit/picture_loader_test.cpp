@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which open-dialog filter a file named from outside (command line, a drop) is read with.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The set of photos: moving through it, the frame each photo keeps for each target, where a
 // photo seen for the first time starts, the caption, and the order of names given from outside.
 #include <gtest/gtest.h>

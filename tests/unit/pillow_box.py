@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the Pillow Image.BOX references for smooth_scaling_test into the folder given.
 
 picture.ppm is a 480 x 360 noise picture; every other file is one crop of it reduced with

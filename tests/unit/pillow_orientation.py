@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the Exif orientation fixtures for jpeg_orientation_test into the folder given.
 
 One upright picture, 5 x 3 blocks of 16 x 16 pixels, each block a flat colour coded by its

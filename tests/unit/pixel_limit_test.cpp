@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pixel limit (kMaxPixels) from both sides: a picture of exactly that size is made, one
 // pixel more is refused before anything is allocated, and a failed allocation is the same clear
 // message. The readers check a header's size before they (or libjpeg) allocate for it.

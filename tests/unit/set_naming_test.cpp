@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names Save Set gives its files, the rule for two photos that come to the same name, and
 // which files it writes when some stand already.
 #include <gtest/gtest.h>

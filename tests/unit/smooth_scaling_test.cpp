@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Area-average reduction of a crop: against an exact reference computed in double precision at
 // any ratio, and against Pillow's Image.BOX (written at test time by tests/unit/pillow_box.py) at
 // whole-number ratios, where Pillow's box filter is the exact area mean.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures without an ICC profile that still say which colours they hold: a PNG's cHRM and gAMA
 // (an sRGB chunk meaning sRGB), a Windows bitmap's calibrated endpoints or embedded profile.
 // And a PNG's orientation kept in ImageMagick's "Raw profile type exif" text.

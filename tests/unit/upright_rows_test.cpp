@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UprightRows against the plain rule upright_position(): every orientation, every pixel size,
 // and sizes around the strip height and the tile width, rows fed one at a time and several at
 // once as decoders do. Every pixel codes its stored place, so a pixel put anywhere else shows.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours as shot in the main window: a picture tagged with a wide-gamut profile shows, renders
 // and saves its sRGB colours; an untagged one (or one whose profile is refused) is shown, rendered
 // and saved exactly as it always was.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files dropped onto the main window from a file manager open as File > Open would; anything
 // else is refused at the drag cursor and leaves the workspace alone.
 #include <QCoreApplication>

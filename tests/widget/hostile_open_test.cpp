@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile files opened through the window, one a row: each gives its message, and the workspace
 // stays usable, so a good photo opened afterwards behaves as on a fresh start.
 

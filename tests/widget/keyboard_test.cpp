@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The zoom bar's keyboard and focus chain, the frame a zoom leaves at a limit, and the wait
 // cursor of the long commands.
 #include <unistd.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A phone photo stored sideways with an Exif Orientation opens upright: in the preview pane of
 // the dialogs (picture and size caption) and in the main window (sizes, view, wallpaper).
 #include <QLabel>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Photos decoded on the worker thread: the pixels and the failures Open would give, each result
 // only for the photo it was asked for, photos no longer wanted thrown away, and a decoder that
 // goes away while a decode runs.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tagged photo of each format we write the tags of is opened once, by File > Open and by the
 // open dialog's preview pane: its pixels and its colour profile come from the same open.
 #include <QByteArray>

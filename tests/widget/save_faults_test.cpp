@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving when the disk says no: each fault gives its message through the standard report, leaves
 // no partial or temporary file, and an existing file of that name keeps its bytes. (A folder
 // standing where the file should go is FormTest.FailedSaveReportsAndLeavesNothingBehind.)

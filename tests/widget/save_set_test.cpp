@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Save Set driven with every dialog answered by script: each file is byte for byte the
 // one File > Save writes for the same frame, an existing file is asked about once and the
 // answer is kept, a photo that fails is listed with the report Open or Save gives it, and

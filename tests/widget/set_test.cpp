@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A set of photos in the main window: opened from the dialog, a drop or the command line's
 // names; moved through with the menu and the keys; each photo's frame kept and shown again
 // (read back with grab()); the crops Save Set is given; photos decoded on the worker thread.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Smooth scaling" option of the Device menu: its item, and which render the wallpaper
 // preview holds after each kind of change.
 #include <QMenu>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // artgen <outdir>: draws every picture of Zarvo into <outdir> (normally art/, whose files are committed).
 #include "tools/artgen/desktop_icon.h"
 #include "tools/artgen/device_art.h"

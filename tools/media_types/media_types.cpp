@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the media types Zarvo opens, separated by ';' as a desktop entry lists them: the build
 // writes the menu entry and the software centres' metadata from this, so they never disagree
 // with the open dialog.
