@@ -195,15 +195,22 @@ TEST(ReducedCopy, EmptyPictureGivesNothing) {
     EXPECT_TRUE(found.interest.flat());
 }
 
-TEST(InterestMap, FlatPhotoHasNothingOfNoteAndDetailHasSome) {
-    graphics::Bitmap flat(200, 100, 24, graphics::Bitmap::Fill::White);
-    EXPECT_TRUE(subject::find_subject(flat, {}).interest.flat());
-    graphics::Bitmap striped(200, 100, 24, graphics::Bitmap::Fill::White);
-    for (int y = 0; y < 100; ++y) {
-        for (int x = 0; x < 200; x += 4)
-            striped.row(y)[x * 3] = striped.row(y)[x * 3 + 1] = striped.row(y)[x * 3 + 2] = 0;
-    }
-    EXPECT_FALSE(subject::find_subject(striped, {}).interest.flat());
+// A flat photo and an even texture have nothing of note; detail in one place stands out.
+TEST(InterestMap, FlatPhotosAndEvenTexturesHaveNothingOfNote) {
+    const auto striped = [](int from, int to) {
+        graphics::Bitmap picture(200, 100, 24, graphics::Bitmap::Fill::White);
+        for (int y = 0; y < 100; ++y) {
+            for (int x = from; x < to; ++x) {
+                if (x % 8 >= 4) continue;  // bars 4 pixels wide, wide enough for the reduced copy
+                std::uint8_t* p = picture.row(y) + static_cast<std::ptrdiff_t>(x) * 3;
+                p[0] = p[1] = p[2] = 0;
+            }
+        }
+        return picture;
+    };
+    EXPECT_TRUE(subject::find_subject(graphics::Bitmap(200, 100, 24), {}).interest.flat());
+    EXPECT_TRUE(subject::find_subject(striped(0, 200), {}).interest.flat());
+    EXPECT_FALSE(subject::find_subject(striped(150, 190), {}).interest.flat());
 }
 
 }  // namespace
