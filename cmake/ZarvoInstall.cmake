@@ -38,8 +38,10 @@ add_custom_target(zarvo_installed_data ALL
 
 install(TARGETS Zarvo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The face detector module, loaded on first use from the program's own place:
-# <prefix>/bin/../lib/zarvo (subject/face_finder.cpp).
-install(TARGETS zarvo_faces LIBRARY DESTINATION lib/zarvo)
+# <prefix>/bin/../lib/zarvo/modules (subject/face_finder.cpp). A folder below lib/zarvo: a shared
+# object whose folder's parent is /usr/lib makes CPack call ldconfig, which a private module
+# does not want (lintian: maintscript-calls-ldconfig).
+install(TARGETS zarvo_faces LIBRARY DESTINATION lib/zarvo/modules)
 # Found from the program's own place: <prefix>/bin/../share/zarvo.
 install(FILES art/t5.bmp art/t5_ro.bmp art/Treo650.bmp DESTINATION ${ZARVO_SHARE_SUBDIR})
 install(FILES art/zarvo_icon_32.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps RENAME zarvo.png)

@@ -16,14 +16,14 @@ namespace subject {
 
 namespace {
 
-// The module beside an installed program (<prefix>/bin/zarvo -> <prefix>/lib/zarvo), or else the
+// The module beside an installed program (<prefix>/bin/zarvo -> <prefix>/lib/zarvo/modules), or else the
 // build tree's, for the program and tests run from there.
 [[nodiscard]] std::string module_path() {
     std::error_code failed;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
     if (!failed) {
         const std::filesystem::path installed =
-            program.parent_path() / ".." / "lib" / "zarvo" / ZARVO_FACES_MODULE_NAME;
+            program.parent_path() / ".." / "lib" / "zarvo" / "modules" / ZARVO_FACES_MODULE_NAME;
         if (std::filesystem::exists(installed, failed)) return installed.lexically_normal().string();
     }
     return ZARVO_FACES_BUILD_MODULE;
