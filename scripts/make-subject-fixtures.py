@@ -148,6 +148,8 @@ def main():
     real_photos()
     composites()
     with open(os.path.join(OUT, "labels.tsv"), "w") as labels:
+        labels.write("# SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>\n")
+        labels.write("# SPDX-License-Identifier: GPL-3.0-or-later\n")
         labels.write("# photo\tsubject box\tface boxes (left,top,width,height; space between)\n")
         for name, subject, faces in rows:
             labels.write("%s\t%s\t%s\n" % (name, ",".join(map(str, subject)),
