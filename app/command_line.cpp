@@ -75,11 +75,12 @@ QStringList without_qt_options(const QStringList& arguments) {
 
 // The GNU form: the version, the copyright, the licence and what it allows.
 QString version_notice(const QString& version) {
-    return QStringLiteral("Zarvo %1\n"
-                          "Copyright (C) 2026 Zarvo developers.\n"
-                          "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
-                          "This is free software: you are free to change and redistribute it.\n"
-                          "There is NO WARRANTY, to the extent permitted by law.\n")
+    return QStringLiteral(
+               "Zarvo %1\n"
+               "Copyright (C) 2026 Zarvo developers.\n"
+               "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+               "This is free software: you are free to change and redistribute it.\n"
+               "There is NO WARRANTY, to the extent permitted by law.\n")
         .arg(version);
 }
 

@@ -36,6 +36,9 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     // Window titles and report captions read "Zarvo", whatever the command is called.
     application.setApplicationName(QStringLiteral("Zarvo"));
+    // The menu entry's name: the Wayland app id, so the shell shows the window as that entry (on
+    // X11 the entry's StartupWMClass matches the window's class, "Zarvo", instead).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zarvo.Zarvo"));
     // The About window must not keep the program alive once the main window has closed.
     application.setQuitOnLastWindowClosed(false);
 

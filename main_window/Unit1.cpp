@@ -6,36 +6,37 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 #include "builtin_pictures/builtin_pictures.h"
 #include "device_profiles/device_profiles.h"
+#include "main_window/device_targets.h"
+#include "main_window/frame_keys.h"
 #include "main_window/picture_files.h"
+#include "main_window/reader_texts.h"
+#include "main_window/window_helpers.h"
 #include "main_window/workspace_geometry.h"
 #include "platform/forms/access_keys.h"
+#include "platform/forms/accessibility.h"
 #include "platform/forms/file_drop.h"
 #include "platform/forms/report.h"
-#include "platform/graphics/core/errors.h"
 #include "platform/graphics/core/file_io.h"
 #include "platform/graphics/core/pixel_ops.h"
-#include "platform/graphics/formats/bmp/bmp_reader.h"
 #include "subject/face_finder.h"
 
 #include "about_window/Unit2.h"
 
 using device_profiles::DeviceProfile;
-using device_profiles::profile_for;
 using picture_set::Frame;
 
 TWorkspaceState WorkspaceState;
-std::unique_ptr<graphics::Bitmap> SkinT5;
-std::unique_ptr<graphics::Bitmap> SkinT5Rotated;
-std::unique_ptr<graphics::Bitmap> SkinTreo650;
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -44,66 +45,10 @@ constexpr int kClientWidth = 573;
 constexpr int kClientHeight = 515;
 constexpr int kStartZoomPosition = 10;
 
-// The custom target's row, rebuilt whenever the user confirms a size or turns it.
-DeviceProfile CustomProfile = device_profiles::custom_profile(1080, 2400);
-
-[[nodiscard]] const DeviceProfile& current_profile() {
-    if (WorkspaceState.DeviceMode == device_profiles::kCustomDeviceMode) return CustomProfile;
-    return profile_for(WorkspaceState.DeviceMode);
-}
-
-[[nodiscard]] const device_profiles::DeviceLayout& current_layout() {
-    if (WorkspaceState.DeviceMode == device_profiles::kCustomDeviceMode) return CustomProfile.PortraitLayout;
-    return device_profiles::layout_for(WorkspaceState.DeviceMode, WorkspaceState.Portrait);
-}
-
-// The device bitmap an arrangement shows (an empty one once the skins have been released).
-[[nodiscard]] const graphics::Bitmap& skin(device_profiles::Skin which) {
-    static const graphics::Bitmap none;
-    const graphics::Bitmap* bitmap = nullptr;
-    switch (which) {
-        case device_profiles::Skin::T5: bitmap = SkinT5.get(); break;
-        case device_profiles::Skin::T5Rotated: bitmap = SkinT5Rotated.get(); break;
-        case device_profiles::Skin::Treo650: bitmap = SkinTreo650.get(); break;
-        case device_profiles::Skin::Generic: break;  // painted for each arrangement
-    }
-    return bitmap != nullptr ? *bitmap : none;
-}
-
-void release_skins() {
-    SkinT5.reset();
-    SkinT5Rotated.reset();
-    SkinTreo650.reset();
-}
-
-// The wait cursor while it lives: from the moment a dialog closes until the handler returns,
-// on every path. Unwinding restores it before the standard report is shown.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-// File names go to the C library in the system's file name encoding.
-[[nodiscard]] std::string native_path(const QString& name) { return QFile::encodeName(name).toStdString(); }
-
-// Where a device picture is read from: the working directory first, so that pictures placed
-// there win, then the data folder of the installation this program belongs to
-// (<prefix>/bin/.. -> <prefix>/share/zarvo, wherever the tree was put). When neither has it,
-// the bare name, so that the report names the picture.
-[[nodiscard]] std::string device_picture_path(const QString& name) {
-    if (QFileInfo::exists(name)) return native_path(name);
-    const QString installed =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/zarvo/") + name);
-    if (QFileInfo::exists(installed)) return native_path(QDir::cleanPath(installed));
-    return native_path(name);
-}
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    forms::install_accessible_roles();  // before any of the controls is asked for
     ui.setupUi(this);
 
     QFont designed_font = font();
@@ -136,13 +81,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     SavePictureDialog1.Filter = picture_files::kSavePictureFilter;
 
     connect_handlers();
+    add_frame_keys();
 
-    SkinT5 = std::make_unique<graphics::Bitmap>();
-    SkinT5Rotated = std::make_unique<graphics::Bitmap>();
-    SkinTreo650 = std::make_unique<graphics::Bitmap>();
-    *SkinT5 = graphics::read_bmp_file(device_picture_path("t5.bmp"));
-    *SkinT5Rotated = graphics::read_bmp_file(device_picture_path("t5_ro.bmp"));
-    *SkinTreo650 = graphics::read_bmp_file(device_picture_path("Treo650.bmp"));
+    device_targets::load_skins();
 
     forms::guarded([this] { FormCreate(); });
 }
@@ -171,6 +112,7 @@ void TForm1::connect_handlers() {
     start_rules->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     start_rules->addAction(ui.StartCentred1);
     start_rules->addAction(ui.StartOnSubject1);
+    connect(ui.StartOnSubject1, &QAction::toggled, this, [this](bool on) { browser_.find_subjects(on); });
     on(ui.About1, &TForm1::About1Click);
     connect(ui.BitBtn1, &QPushButton::clicked, this, [this] { run_guarded(&TForm1::BitBtn1Click); });
     forms::connect_guarded(
@@ -190,10 +132,18 @@ void TForm1::connect_handlers() {
     // The idle update runs whenever the event loop runs out of work, but not under a modal dialog
     // nor while a handler waits for a photo's decode (the handler has not finished yet).
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-        if (isVisible() && isEnabled() && QApplication::activeModalWidget() == nullptr && !waiting_for_decode_) {
+        if (isVisible() && isEnabled() && QApplication::activeModalWidget() == nullptr && !browser_.waiting()) {
             forms::guarded([this] { UpdateActions(); });
         }
     });
+}
+
+// The keys and the wheel that frame without a mouse, and the controls' names for a reader.
+void TForm1::add_frame_keys() {
+    reader_texts::name_controls(ui);
+    new frame_keys::FrameKeys(
+        this, ui.Image3, ui.Shape1,
+        {[this](QPoint distance) { drag_frame_by(distance); }, [this](int steps) { step_zoom(steps); }});
 }
 
 // Runs a handler; when it fails, the keyboard comes back to the zoom bar after the report.
@@ -213,13 +163,13 @@ void TForm1::take_keyboard() {
 void TForm1::FormCreate() { InitShowArea(); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    closing_ = true;
+    browser_.close();
     forms::guarded([this] { FormClose(); });
     event->accept();
 }
 
 void TForm1::FormClose() {
-    release_skins();
+    device_targets::release_skins();
     QCoreApplication::exit(0);
 }
 
@@ -250,14 +200,14 @@ void TForm1::open_files(const QStringList& file_names) {
 // A file dragged from a file manager: the cursor refuses anything but local files, and anything
 // while the window waits for a photo.
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!waiting_for_decode_ && forms::dropped_file(*event->mimeData())) event->acceptProposedAction();
+    if (!browser_.waiting() && forms::dropped_file(*event->mimeData())) event->acceptProposedAction();
 }
 
 // The files open once the drop is over (the signal is queued), so a report cannot hold up the
 // file manager. Several files open as a set, in the order the drag carries them.
 void TForm1::dropEvent(QDropEvent* event) {
     const QStringList files = forms::dropped_files(*event->mimeData());
-    if (files.isEmpty() || waiting_for_decode_) return;
+    if (files.isEmpty() || browser_.waiting()) return;
     event->acceptProposedAction();
     emit files_to_open(files);
 }
@@ -280,24 +230,23 @@ void TForm1::OpenSet1Click() {
     open_set(std::move(photos));
 }
 
+// The new set takes over only once its first photo is decoded: a photo that fails leaves the
+// set, its frames and the photo on screen as they were, and gives Open's report.
 void TForm1::open_set(std::vector<picture_set::Photo> photos) {
-    if (photos.empty() || waiting_for_decode_) return;
-    decoder_.keep_only(nullptr);
-    set_ = picture_set::PictureSet(std::move(photos));
-    ++set_number_;
-    shown_.reset();
-    shown_subject_.reset();
+    const BusyCursor busy;
+    std::optional<SetBrowser::Decoded> first = browser_.open(std::move(photos));
+    if (!first) return;
     update_set_state();
-    show_current_photo();
+    InitShowArea();
+    show_decoded(std::move(*first));
 }
 
 void TForm1::NextPhoto1Click() { move_in_set(true); }
 void TForm1::PreviousPhoto1Click() { move_in_set(false); }
 
 void TForm1::move_in_set(bool forward) {
-    if (waiting_for_decode_) return;
     keep_shown_frame();
-    if (!(forward ? set_.go_next() : set_.go_previous())) return;
+    if (!browser_.move(forward)) return;
     update_set_state();
     show_current_photo();
 }
@@ -309,20 +258,12 @@ void TForm1::move_in_set(bool forward) {
 void TForm1::show_current_photo() {
     const BusyCursor busy;
     InitShowArea();
-    shown_.reset();
-    shown_subject_.reset();
-    const std::size_t index = set_.current();
-    const PhotoDecoder::Key key = key_of(index);
-    decoder_.keep_only(&key);  // a photo read ahead for another place goes before this one is decoded
-    const picture_set::Photo& photo = set_.photo(index);
-    decoder_.request(key, photo.path, photo.filter_index, start_rule() == picture_set::StartRule::Subject);
-    if (!wait_for_decode(key)) return;
-    PhotoDecoder::Decoded decoded = decoder_.take(key);
-    if (decoded.failure) {
-        read_ahead();
-        std::rethrow_exception(decoded.failure);
-    }
+    std::optional<SetBrowser::Decoded> decoded = browser_.decode_current();
+    if (decoded) show_decoded(std::move(*decoded));
+}
 
+// Puts the set's current photo, just decoded, on screen with its kept frame or its start frame.
+void TForm1::show_decoded(SetBrowser::Decoded decoded) {
     const int width = decoded.picture.width();
     const int height = decoded.picture.height();
     ui.Image3->set_picture(std::move(decoded.picture), std::move(decoded.colour));
@@ -332,70 +273,45 @@ void TForm1::show_current_photo() {
     WorkspaceState.PictureWidth = width;
     Set_Show_Image(WorkspaceState.PictureWidth, WorkspaceState.PictureHeight);
     set_zoom_max(ZoomOut_Max());
-    shown_ = index;
-    const std::optional<Frame> kept = set_.kept_frame(index, picture_set::target_of(current_profile()));
+    const std::size_t index = browser_.set().current();
+    const std::optional<Frame> kept =
+        browser_.set().kept_frame(index, picture_set::target_of(device_targets::current_profile()));
     if (kept) {
         show_frame(*kept);
     } else if (start_rule() == picture_set::StartRule::Subject) {
-        show_on_subject(picture_set::start_frame({width, height}, current_profile(), picture_set::StartRule::Subject,
-                                                 shown_subject_.get()));
+        show_on_subject(picture_set::start_frame({width, height}, device_targets::current_profile(),
+                                                 picture_set::StartRule::Subject, shown_subject_.get()));
     } else if (start_rule() == picture_set::StartRule::Centred) {
-        show_frame(picture_set::start_frame({width, height}, current_profile(), picture_set::StartRule::Centred));
+        show_frame(picture_set::start_frame({width, height}, device_targets::current_profile(),
+                                            picture_set::StartRule::Centred));
     } else {
         Crop1Click();
     }
     Image_Crop_And_Paste();
-    read_ahead();
+    browser_.showing_current();
 }
 
 // Puts the zoom bar and the crop frame where a frame says, as the user would have left them.
 void TForm1::show_frame(const Frame& frame) {
-    const picture_set::FrameGeometry laid =
-        picture_set::lay_frame(frame, {WorkspaceState.PictureWidth, WorkspaceState.PictureHeight}, current_profile());
+    const picture_set::FrameGeometry laid = lay(frame);
     WorkspaceState.FrameShown = false;
     ui.ScrollBar1->SetPosition(laid.steps);  // the crop and the frame's size follow, nothing renders
     Crop1Click();
     ui.Shape1->move(laid.frame_left, laid.frame_top);
 }
 
-// The next photo in the direction of travel is decoded while the user frames this one.
-void TForm1::read_ahead() {
-    const std::optional<std::size_t> ahead = set_.ahead();
-    if (!ahead) {
-        decoder_.keep_only(nullptr);
-        return;
-    }
-    const PhotoDecoder::Key key = key_of(*ahead);
-    decoder_.keep_only(&key);
-    const picture_set::Photo& photo = set_.photo(*ahead);
-    decoder_.request(key, photo.path, photo.filter_index, start_rule() == picture_set::StartRule::Subject);
-}
-
-// Waits for a photo's decode, the window painting meanwhile (the user's input waits until the
-// photo is there). False when the window closes first.
-bool TForm1::wait_for_decode(const PhotoDecoder::Key& key) {
-    waiting_for_decode_ = true;
-    while (!decoder_.finished(key) && !closing_) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-    }
-    waiting_for_decode_ = false;
-    return !closing_;
-}
-
-// The photo on screen keeps its frame for the current target when the user moves on (a single
-// photo has nowhere to come back from).
+// The photo on screen keeps its frame for the current target when the user moves on.
 void TForm1::keep_shown_frame() {
-    if (set_.size() < 2) return;
     if (const std::optional<Frame> frame = live_frame()) {
-        set_.keep_frame(*shown_, picture_set::target_of(current_profile()), *frame);
+        browser_.keep_shown_frame(picture_set::target_of(device_targets::current_profile()), *frame);
     }
 }
 
 // The frame on screen, when it belongs to the set's current photo.
 std::optional<Frame> TForm1::live_frame() const {
-    if (!shown_ || *shown_ != set_.current() || !WorkspaceState.FrameShown) return std::nullopt;
-    const QPoint offset = ui.Shape1->pos() - ui.Image3->pos();
-    return Frame{offset.x(), offset.y(), ui.ScrollBar1->Position()};
+    const std::optional<std::size_t> shown = browser_.shown();
+    if (!shown || *shown != browser_.set().current() || !WorkspaceState.FrameShown) return std::nullopt;
+    return frame_on_screen();
 }
 
 picture_set::StartRule TForm1::start_rule() const {
@@ -421,36 +337,39 @@ void TForm1::FrameSubject1Click() {
         shown_subject_ = std::make_shared<const subject::Subject>(
             subject::find_subject(ui.Image3->picture(), subject::detector_faces()));
     }
-    show_on_subject(picture_set::subject_frame(size, current_profile(), *shown_subject_, ui.ScrollBar1->Position()));
+    show_on_subject(picture_set::subject_frame(size, device_targets::current_profile(), *shown_subject_,
+                                               ui.ScrollBar1->Position()));
     Image_Crop_And_Paste();
 }
 
 // The caption and the set's commands follow the set at once, not only at the next idle update:
 // a key pressed before the loop idles must find Next and Previous as the set now is.
 void TForm1::update_set_state() {
-    ui.SaveSet1->setEnabled(!set_.empty());
-    ui.NextPhoto1->setEnabled(set_.can_go_next());
-    ui.PreviousPhoto1->setEnabled(set_.can_go_previous());
+    const picture_set::PictureSet& set = browser_.set();
+    ui.SaveSet1->setEnabled(!set.empty());
+    ui.NextPhoto1->setEnabled(set.can_go_next());
+    ui.PreviousPhoto1->setEnabled(set.can_go_previous());
     std::string name;
-    if (!set_.empty()) {
-        const QString path = QFile::decodeName(QByteArray::fromStdString(set_.photo(set_.current()).path));
+    if (!set.empty()) {
+        const QString path = QFile::decodeName(QByteArray::fromStdString(set.photo(set.current()).path));
         name = QFileInfo(path).fileName().toStdString();
     }
-    setWindowTitle(QString::fromStdString(picture_set::caption(name, set_.current(), set_.size())));
+    setWindowTitle(QString::fromStdString(picture_set::caption(name, set.current(), set.size())));
 }
 
 // File > Save Set: every photo at the current target, each with the crop the window renders for
 // it. The crops are values, so the engine may ask for them from any thread.
 std::vector<set_saving::PhotoToSave> TForm1::photos_to_save() {
-    const DeviceProfile profile = current_profile();
+    const picture_set::PictureSet& set = browser_.set();
+    const DeviceProfile profile = device_targets::current_profile();
     const picture_set::Target target = picture_set::target_of(profile);
     const picture_set::StartRule rule = start_rule();
     const std::optional<Frame> live = live_frame();
     std::vector<set_saving::PhotoToSave> photos;
-    photos.reserve(set_.size());
-    for (std::size_t i = 0; i < set_.size(); ++i) {
-        const std::optional<Frame> frame = live && i == *shown_ ? live : set_.kept_frame(i, target);
-        const picture_set::Photo& photo = set_.photo(i);
+    photos.reserve(set.size());
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        const std::optional<Frame> frame = live && i == browser_.shown() ? live : set.kept_frame(i, target);
+        const picture_set::Photo& photo = set.photo(i);
         photos.push_back({photo.path, photo.filter_index, [frame, profile, rule](graphics::Size picture) {
                               return picture_set::crop_for(frame, picture, profile, rule);
                           }});
@@ -464,12 +383,12 @@ std::vector<set_saving::PhotoToSave> TForm1::photos_to_save() {
 }
 
 set_saving::SetTarget TForm1::set_target() const {
-    const DeviceProfile& profile = current_profile();
+    const DeviceProfile& profile = device_targets::current_profile();
     return {profile.OutputWidth, profile.OutputHeight, ui.SmoothScaling1->isChecked()};
 }
 
 void TForm1::SaveSet1Click() {
-    if (set_.empty()) return;
+    if (browser_.set().empty()) return;
     const std::vector<set_saving::PhotoToSave> photos = photos_to_save();
     set_saving::save_set(this, photos, set_target());
     take_keyboard();
@@ -482,6 +401,7 @@ void TForm1::InitShowArea() {
     ui.Image3->setGeometry(0, 0, workspace::kPreviewAreaWidth, workspace::kPreviewAreaHeight);
     ui.ScrollBar1->SetPosition(kStartZoomPosition);
     InitFrame();
+    describe_for_reader();
 }
 
 float TForm1::Get_Scale(int numerator, int denominator) const { return workspace::scale_of(numerator, denominator); }
@@ -497,12 +417,13 @@ void TForm1::Set_Show_Image(int width, int height) {
 // ---- The crop frame --------------------------------------------------------------------------
 
 void TForm1::InitFrame() {
-    WorkspaceState.CropWidth = current_profile().InitialCropWidth();
-    WorkspaceState.CropHeight = current_profile().InitialCropHeight();
+    WorkspaceState.CropWidth = device_targets::current_profile().InitialCropWidth();
+    WorkspaceState.CropHeight = device_targets::current_profile().InitialCropHeight();
 }
 
 int TForm1::ZoomOut_Max() const {
-    return device_profiles::zoom_out_max(current_profile(), WorkspaceState.PictureWidth, WorkspaceState.PictureHeight);
+    return device_profiles::zoom_out_max(device_targets::current_profile(), WorkspaceState.PictureWidth,
+                                         WorkspaceState.PictureHeight);
 }
 
 // Sets the zoom bar's maximum, then keeps bar and crop in agreement: the bar stands at ten
@@ -512,8 +433,8 @@ void TForm1::set_zoom_max(int max) {
     ui.ScrollBar1->SetPosition(device_profiles::restart_steps(max));
     if (!WorkspaceState.PictureLoaded) return;
     const int steps = ui.ScrollBar1->Position();
-    const int width = device_profiles::crop_width_at(current_profile(), steps);
-    const int height = device_profiles::crop_height_at(current_profile(), steps);
+    const int width = device_profiles::crop_width_at(device_targets::current_profile(), steps);
+    const int height = device_profiles::crop_height_at(device_targets::current_profile(), steps);
     if (width != WorkspaceState.CropWidth || height != WorkspaceState.CropHeight) {
         WorkspaceState.CropWidth = width;
         WorkspaceState.CropHeight = height;
@@ -522,8 +443,8 @@ void TForm1::set_zoom_max(int max) {
 }
 
 void TForm1::size_frame_to_crop() {
-    ui.Shape1->resize(workspace::frame_extent(WorkspaceState.CropWidth, WorkspaceState.Scale),
-                      workspace::frame_extent(WorkspaceState.CropHeight, WorkspaceState.Scale));
+    const picture_set::FrameGeometry laid = lay(frame_on_screen());
+    ui.Shape1->resize(laid.frame_width, laid.frame_height);
 }
 
 void TForm1::Crop1Click() {
@@ -537,8 +458,8 @@ void TForm1::Crop1Click() {
 void TForm1::ScrollBar1Change() {
     if (!WorkspaceState.PictureLoaded) return;
     const int position = ui.ScrollBar1->Position();
-    const int width = device_profiles::crop_width_at(current_profile(), position);
-    const int height = device_profiles::crop_height_at(current_profile(), position);
+    const int width = device_profiles::crop_width_at(device_targets::current_profile(), position);
+    const int height = device_profiles::crop_height_at(device_targets::current_profile(), position);
     if (height > WorkspaceState.PictureHeight || width > WorkspaceState.PictureWidth) return;
     WorkspaceState.CropHeight = height;
     WorkspaceState.CropWidth = width;
@@ -551,6 +472,7 @@ void TForm1::ScrollBar1Change() {
         Set_Rect_Frame_Position(WorkspaceState.DownX, WorkspaceState.DownY);
     }
     if (WorkspaceState.FrameShown) Image_Crop_And_Paste();
+    describe_for_reader();
 }
 
 void TForm1::Shape1MouseDown(Qt::MouseButton, int X, int Y) {
@@ -580,6 +502,27 @@ void TForm1::Shape1MouseMove(int X, int Y) {
     Update_Status_Bar_Info(corner.x(), corner.y());
 }
 
+// A move from the keyboard is a drag of the frame by that many view pixels: the drag's own
+// handlers run, so the clamping, the status bar and the wallpaper are the drag's.
+void TForm1::drag_frame_by(QPoint distance) {
+    if (!WorkspaceState.FrameShown || WorkspaceState.MouseIsDown || waiting_for_decode_) return;
+    Shape1MouseDown(Qt::NoButton, 0, 0);
+    try {
+        Shape1MouseMove(distance.x(), distance.y());
+    } catch (...) {
+        WorkspaceState.MouseIsDown = false;  // the move failed: no drag stays under way
+        throw;
+    }
+    Shape1MouseUp(Qt::NoButton, distance.x(), distance.y());
+}
+
+// Zooming in (positive steps) is what the zoom bar's left arrow does, a smaller frame;
+// zooming out is its right arrow.
+void TForm1::step_zoom(int steps) {
+    const auto arrow = steps > 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd;
+    for (int i = 0; i < std::abs(steps); ++i) ui.ScrollBar1->triggerAction(arrow);
+}
+
 // X, Y: the pointer in frame pixels; the frame keeps the grip point under it within the view.
 void TForm1::Set_Rect_Frame_Position(int X, int Y) {
     const QRect view = ui.Image3->geometry();
@@ -596,13 +539,26 @@ void TForm1::Update_Status_Bar_Info(int x, int y) {
     ui.StatusBar1->set_panel_text(1, QStringLiteral("Y=%1").arg(y));
 }
 
-// The crop's top-left corner in picture pixels, from the frame's offset on the view.
-QPoint TForm1::crop_corner() const {
+// The frame as the user sees it: its offset from the picture view (view pixels) and the zoom.
+Frame TForm1::frame_on_screen() const {
     const QPoint offset = ui.Shape1->pos() - ui.Image3->pos();
-    return {
-        workspace::crop_start(offset.x(), WorkspaceState.Scale, WorkspaceState.CropWidth, WorkspaceState.PictureWidth),
-        workspace::crop_start(offset.y(), WorkspaceState.Scale, WorkspaceState.CropHeight,
-                              WorkspaceState.PictureHeight)};
+    return {offset.x(), offset.y(), ui.ScrollBar1->Position()};
+}
+
+// A frame laid on the picture on screen at the current target: the one geometry the window
+// and Save Set share.
+picture_set::FrameGeometry TForm1::lay(const Frame& frame) const {
+    return picture_set::lay_frame(frame, {WorkspaceState.PictureWidth, WorkspaceState.PictureHeight},
+                                  device_targets::current_profile());
+}
+
+// The crop under the frame on screen (picture pixels).
+graphics::SourceRect TForm1::crop_on_screen() const { return lay(frame_on_screen()).crop; }
+
+// The crop's top-left corner in picture pixels.
+QPoint TForm1::crop_corner() const {
+    const graphics::SourceRect crop = crop_on_screen();
+    return {crop.left, crop.top};
 }
 
 // ---- Rendering the wallpaper -----------------------------------------------------------------
@@ -610,9 +566,8 @@ QPoint TForm1::crop_corner() const {
 // The wallpaper is rendered into the preview's own buffer, kept between renders, so a drag
 // move allocates nothing.
 void TForm1::Image_Crop_And_Paste() {
-    const DeviceProfile& profile = current_profile();
-    const QPoint corner = crop_corner();
-    const graphics::SourceRect crop{corner.x(), corner.y(), WorkspaceState.CropWidth, WorkspaceState.CropHeight};
+    const DeviceProfile& profile = device_targets::current_profile();
+    const graphics::SourceRect crop = crop_on_screen();
     graphics::Bitmap& wallpaper = ui.Image2->picture_buffer();
     if (full_render_due_) {
         std::swap(wallpaper, drag_wallpaper_);  // the full-size buffer back
@@ -622,6 +577,7 @@ void TForm1::Image_Crop_And_Paste() {
     picture_files::render_wallpaper(wallpaper, ui.Image3->picture(), crop, profile.OutputWidth, profile.OutputHeight,
                                     renders_smooth(), ui.Image3->colour_transform());
     ui.Image2->picture_changed();
+    describe_for_reader();
 }
 
 // Smooth scaling, when chosen, everywhere but during a drag, where every move renders.
@@ -636,26 +592,41 @@ void TForm1::SmoothScaling1Click() {
 // rendered straight at the preview's size; the full render follows on the release, and
 // before any save. The full-size buffer waits aside meanwhile.
 void TForm1::render_drag_preview() {
-    const QPoint corner = crop_corner();
     graphics::Bitmap& wallpaper = ui.Image2->picture_buffer();
     if (!full_render_due_) std::swap(wallpaper, drag_wallpaper_);
     full_render_due_ = true;
-    picture_files::render_wallpaper(wallpaper, ui.Image3->picture(),
-                                    {corner.x(), corner.y(), WorkspaceState.CropWidth, WorkspaceState.CropHeight},
-                                    ui.Image2->width(), ui.Image2->height(), false, ui.Image3->colour_transform());
+    picture_files::render_wallpaper(wallpaper, ui.Image3->picture(), crop_on_screen(), ui.Image2->width(),
+                                    ui.Image2->height(), false, ui.Image3->colour_transform());
     ui.Image2->picture_changed();
+    describe_for_reader();
+}
+
+// What a screen reader is told of the photo, the frame, the zoom and the target.
+void TForm1::describe_for_reader() {
+    reader_texts::Workspace workspace;
+    if (const std::optional<std::size_t> shown = browser_.shown()) {
+        const QString path = QFile::decodeName(QByteArray::fromStdString(browser_.set().photo(*shown).path));
+        workspace.photo_file = QFileInfo(path).fileName();
+    }
+    workspace.picture = {WorkspaceState.PictureWidth, WorkspaceState.PictureHeight};
+    workspace.frame_shown = WorkspaceState.FrameShown;
+    workspace.crop_corner = crop_corner();
+    workspace.crop = {WorkspaceState.CropWidth, WorkspaceState.CropHeight};
+    workspace.zoom_position = ui.ScrollBar1->Position();
+    workspace.zoom_max = ui.ScrollBar1->Max();
+    workspace.device_mode = WorkspaceState.DeviceMode;
+    workspace.portrait = WorkspaceState.Portrait;
+    workspace.output = {device_targets::current_profile().OutputWidth, device_targets::current_profile().OutputHeight};
+    reader_texts::describe(ui, workspace);
 }
 
 // ---- Saving ----------------------------------------------------------------------------------
 
 QString TForm1::CheckExtnedFileName(const QString& FileName, int FilterIndex) {
-    QString extension;
-    switch (FilterIndex) {
-        case 1: extension = QStringLiteral(".jpg"); break;
-        case 2: extension = QStringLiteral(".jpeg"); break;
-        case 3: extension = QStringLiteral(".bmp"); break;
-        default: return FileName;
-    }
+    const picture_files::SaveChoice choice = picture_files::save_choice(FilterIndex);
+    if (choice.type == nullptr) return FileName;
+    const QString extension = QLatin1Char('.') + QString::fromLatin1(choice.extension.data(),
+                                                                     static_cast<qsizetype>(choice.extension.size()));
     if (FileName.endsWith(extension, Qt::CaseSensitive)) return FileName;
     return FileName + extension;
 }
@@ -666,87 +637,18 @@ void TForm1::Save1Click() {
     if (!confirmed) return;
     const BusyCursor busy;
     const int filter_index = SavePictureDialog1.FilterIndex;
-    if (filter_index != 1 && filter_index != 2 && filter_index != 3) return;
+    const picture_files::SaveChoice choice = picture_files::save_choice(filter_index);
+    if (choice.type == nullptr) return;
 
     SavePictureDialog1.FileName = CheckExtnedFileName(SavePictureDialog1.FileName, filter_index);
     if (full_render_due_) Image_Crop_And_Paste();
     const graphics::Bitmap& wallpaper = ui.Image2->picture();
-    graphics::write_file_atomically(native_path(SavePictureDialog1.FileName),
-                                    picture_files::encode_wallpaper(wallpaper, filter_index == 3));
+    graphics::write_file_atomically(native_path(SavePictureDialog1.FileName), choice.type->encode(wallpaper));
 }
 
 void TForm1::UpdateActions() { ui.Save1->setEnabled(!ui.Image2->picture().empty()); }
 
-// ---- Devices and the T5/TX orientation -------------------------------------------------------
-
-void TForm1::T5TX1Click() { select_device(0); }
-void TForm1::N320x3201Click() { select_device(1); }
-void TForm1::N3202401Click() { select_device(2); }
-
-void TForm1::BitBtn1Click() {
-    keep_shown_frame();
-    if (WorkspaceState.DeviceMode == device_profiles::kCustomDeviceMode) {
-        select_custom(CustomProfile.OutputHeight, CustomProfile.OutputWidth);
-        return;
-    }
-    if (WorkspaceState.DeviceMode != 0) return;
-    WorkspaceState.Portrait = !WorkspaceState.Portrait;
-    apply_arrangement();
-    restart_crop();
-}
-
-void TForm1::select_device(std::uint8_t device_mode) {
-    keep_shown_frame();
-    WorkspaceState.DeviceMode = device_mode;
-    WorkspaceState.Portrait = true;
-    apply_arrangement();
-    ui.BitBtn1->setEnabled(current_profile().Rotatable);
-    restart_crop();
-}
-
-// "Custom Size...": the size typed becomes a fourth target, set up as a device command does.
-void TForm1::CustomSize1Click() {
-    const bool confirmed = CustomSizeDialog1.Execute();
-    take_keyboard();
-    if (!confirmed) return;
-    const BusyCursor busy;
-    select_custom(CustomSizeDialog1.Width, CustomSizeDialog1.Height);
-}
-
-// Puts a custom target of width x height in force. A wallpaper that cannot be allocated
-// fails before anything changes, so the previous target stays.
-void TForm1::select_custom(int width, int height) {
-    keep_shown_frame();
-    if (static_cast<std::int64_t>(width) * height > WallpaperPixelLimit) {
-        throw graphics::Error(graphics::messages::kOutOfResources);
-    }
-    { const graphics::Bitmap room(width, height, 32, graphics::Bitmap::Fill::None); }
-    CustomProfile = device_profiles::custom_profile(width, height);
-    WorkspaceState.DeviceMode = device_profiles::kCustomDeviceMode;
-    WorkspaceState.Portrait = true;
-    apply_arrangement();
-    ui.BitBtn1->setEnabled(CustomProfile.Rotatable);
-    restart_crop();
-}
-
-void TForm1::apply_arrangement() {
-    const device_profiles::DeviceLayout& layout = current_layout();
-    set_outer_size(layout.WindowWidth, layout.WindowHeight);
-    ui.Panel2->move(layout.Panel2Left, ui.Panel2->y());
-    ui.Panel1->resize(layout.DeviceViewWidth, layout.DeviceViewHeight);
-    ui.Image2->setGeometry(layout.PreviewLeft, layout.PreviewTop, layout.PreviewWidth, layout.PreviewHeight);
-    if (layout.DeviceSkin == device_profiles::Skin::Generic) {
-        const QRect screen(layout.PreviewLeft, layout.PreviewTop, layout.PreviewWidth, layout.PreviewHeight);
-        ui.Image1->set_picture(builtin_pictures::generic_device(layout.DevicePictureWidth, layout.DevicePictureHeight,
-                                                                screen, device_profiles::kGenericBezelWidth,
-                                                                ui.Panel1->palette().window().color().rgb()));
-    } else {
-        ui.Image1->set_picture(skin(layout.DeviceSkin));
-    }
-    ui.Image1->resize(layout.DevicePictureWidth, layout.DevicePictureHeight);
-    ui.Image4->setVisible(layout.PortraitBezelVisible);
-    ui.Image5->setVisible(layout.LandscapeBezelVisible);
-}
+// ---- Starting the crop again -----------------------------------------------------------------
 
 // The crop starts again: ten zoom steps (within what the picture allows) at the view's corner.
 // In a set, a photo that already has a frame for the new target takes it back.
@@ -755,23 +657,15 @@ void TForm1::restart_crop() {
     ui.ScrollBar1->SetPosition(kStartZoomPosition);
     set_zoom_max(ZoomOut_Max());
     WorkspaceState.FrameShown = false;
+    const std::optional<std::size_t> shown = browser_.shown();
     const std::optional<Frame> kept =
-        shown_ && set_.size() > 1 ? set_.kept_frame(*shown_, picture_set::target_of(current_profile())) : std::nullopt;
+        shown && browser_.set().size() > 1
+            ? browser_.set().kept_frame(*shown, picture_set::target_of(device_targets::current_profile()))
+            : std::nullopt;
     if (kept) {
         show_frame(*kept);
     } else {
         Crop1Click();
     }
     Image_Crop_And_Paste();
-}
-
-QSize TForm1::outer_size() const {
-    const QRect frame = frameGeometry();
-    return frame.isValid() ? frame.size() : size();
-}
-
-void TForm1::set_outer_size(int width, int height) {
-    // Without a window manager the frame geometry is the widget itself.
-    const QSize decoration = outer_size() - size();
-    setFixedSize(width - decoration.width(), height - decoration.height());
 }

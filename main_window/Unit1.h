@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "main_window/custom_size_dialog.h"
-#include "main_window/photo_decoder.h"
 #include "main_window/picture_set.h"
+#include "main_window/set_browser.h"
 #include "main_window/set_saving.h"
 #include "platform/forms/picture_dialog.h"
 #include "platform/graphics/core/bitmap.h"
@@ -36,11 +36,6 @@ struct TWorkspaceState {
 };
 
 extern TWorkspaceState WorkspaceState;
-
-// The device pictures, read once at start-up (the working directory's copies win).
-extern std::unique_ptr<graphics::Bitmap> SkinT5;
-extern std::unique_ptr<graphics::Bitmap> SkinT5Rotated;
-extern std::unique_ptr<graphics::Bitmap> SkinTreo650;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -105,11 +100,11 @@ public:
 
     // The set open now, and what Save Set writes of it: every photo with the crop the window
     // renders for it at the current target (its kept frame, or the frame it would start with).
-    [[nodiscard]] const picture_set::PictureSet& photo_set() const { return set_; }
+    [[nodiscard]] const picture_set::PictureSet& photo_set() const { return browser_.set(); }
     [[nodiscard]] std::vector<set_saving::PhotoToSave> photos_to_save();
     [[nodiscard]] set_saving::SetTarget set_target() const;
     // A photo is being read ahead (or waited for).
-    [[nodiscard]] bool reading_ahead() const { return decoder_.busy(); }
+    [[nodiscard]] bool reading_ahead() const { return browser_.reading_ahead(); }
 
     // The main window's outer size: its frame's where a window manager gives it one.
     void set_outer_size(int width, int height);
@@ -133,24 +128,31 @@ private:
     void restart_crop();
     void set_zoom_max(int max);
     void size_frame_to_crop();
+    [[nodiscard]] picture_set::Frame frame_on_screen() const;
+    [[nodiscard]] picture_set::FrameGeometry lay(const picture_set::Frame& frame) const;
+    [[nodiscard]] graphics::SourceRect crop_on_screen() const;
     [[nodiscard]] QPoint crop_corner() const;
     [[nodiscard]] bool renders_smooth() const;
     void connect_handlers();
     void run_guarded(void (TForm1::*handler)());
     void take_keyboard();
 
+    // Framing without a mouse (frame_keys.h), and what a screen reader is told (reader_texts.h).
+    void add_frame_keys();
+    void drag_frame_by(QPoint distance);
+    void step_zoom(int steps);
+    void describe_for_reader();
+
     // The set of photos and the photo on screen.
     void open_set(std::vector<picture_set::Photo> photos);
     void move_in_set(bool forward);
     void show_current_photo();
+    void show_decoded(SetBrowser::Decoded decoded);
     void show_frame(const picture_set::Frame& frame);
-    void read_ahead();
-    [[nodiscard]] bool wait_for_decode(const PhotoDecoder::Key& key);
     void keep_shown_frame();
     [[nodiscard]] std::optional<picture_set::Frame> live_frame() const;
     [[nodiscard]] picture_set::StartRule start_rule() const;
     void show_on_subject(const picture_set::Frame& frame);
-    [[nodiscard]] PhotoDecoder::Key key_of(std::size_t index) const { return {set_number_, index}; }
     // The set's commands and the caption, whenever the set or the place in it changes.
     void update_set_state();
 
@@ -159,13 +161,9 @@ private:
     // During such a drag, the full-size wallpaper buffer; otherwise empty.
     graphics::Bitmap drag_wallpaper_;
 
-    picture_set::PictureSet set_;
-    std::uint64_t set_number_ = 0;      // a new number for each set opened
-    std::optional<std::size_t> shown_;  // the photo of the set whose pixels and frame are on screen
+    // The set, the photo on screen and the decodes; refuses new requests while one is waited for.
+    SetBrowser browser_;
     std::shared_ptr<const subject::Subject> shown_subject_;  // the shown photo's subject, once found
-    bool waiting_for_decode_ = false;                        // a handler waits for a photo: new requests are refused
-    bool closing_ = false;                                   // the window is closing: a wait for a photo gives up
-    PhotoDecoder decoder_;
 };
 
 extern TForm1* Form1;

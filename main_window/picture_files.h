@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics/colour/colour_profile.h"
@@ -15,14 +17,37 @@
 // asks for, and the wallpaper written from a photo. Pure code, apart from any widget.
 namespace picture_files {
 
-// The picture file types the save dialog offers, by 1-based filter index: the handhelds take
-// JPEG and BMP only.
-inline constexpr const char* kSavePictureFilter =
-    "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp";
+// A type a wallpaper is written as, one row each in output_types(): the handhelds take JPEG
+// and BMP only. Adding a type is one row there (and its FileType in set_saving.h).
+struct OutputType {
+    std::string_view caption;                      // the save dialog's filter caption: "JPEG Image File"
+    std::span<const std::string_view> extensions;  // lower case, no dot; Save Set writes the first
+    std::vector<std::uint8_t> (*encode)(const graphics::Bitmap& wallpaper);
+};
 
-// The picture file types the open dialog offers, by 1-based filter index: the save dialog's
-// three first, at the same indexes, then "All pictures" with every extension of the format
-// table, then a filter for each format the table gives a caption, in the table's order.
+// The output types in the order the save dialog and Save Set offer them: JPEG, BMP.
+[[nodiscard]] std::span<const OutputType> output_types();
+
+// What a save dialog filter writes: its type and the extension it adds (no dot).
+struct SaveChoice {
+    const OutputType* type = nullptr;  // null for a filter index the dialog does not have
+    std::string_view extension;
+};
+
+// The save dialog's filters by 1-based index, one per extension of each output type in the
+// table's order: "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp".
+[[nodiscard]] const std::string& save_picture_filter();
+inline const char* const kSavePictureFilter = save_picture_filter().c_str();
+[[nodiscard]] SaveChoice save_choice(int filter_index);
+
+// The open dialog's first filters, by 1-based index: a JPEG by ".jpg", by ".jpeg", a bitmap.
+inline constexpr int kOpenJpgFilter = 1;
+inline constexpr int kOpenJpegFilter = 2;
+inline constexpr int kOpenBmpFilter = 3;
+
+// The picture file types the open dialog offers, by 1-based filter index: the three above,
+// then "All pictures" with every extension of the format table, then a filter for each format
+// the table gives a caption, in the table's order.
 [[nodiscard]] const std::string& open_picture_filter();
 inline const char* const kPictureFilter = open_picture_filter().c_str();
 
@@ -41,22 +66,21 @@ struct OpenedPicture {
 
 // Opens the file chosen in the open dialog, pixels and profile from one open and one read:
 // filter index 1 or 2 names JPEG whatever the name, any other index the format of the
-// extension; a file whose first bytes are another format's opens as that format. Throws
+// extension; a file whose first bytes are another format's opens as that format, and so does
+// a file whose extension names no format, or that has none. Throws
 // graphics::Error with the named reader's report, or the empty picture's when a file holds no
 // pixels. Safe to call off the window's thread: it touches nothing but the file and what it
 // returns.
 [[nodiscard]] OpenedPicture open_picture_file(const std::string& path, int filter_index);
 
 // The open dialog's filter index that suits a file named from outside (command line, a drop):
-// "jpg" 1, "jpeg" 2, case ignored; any other name 3, which goes by its extension.
+// "jpg" 1, "jpeg" 2, case ignored; any other name 3, which goes by its extension (or, with none
+// the table knows, by its content).
 [[nodiscard]] int filter_index_for(const std::string& path);
 
 // The wallpaper of `crop` of a photo at the target's size, smooth or by nearest pixel, in sRGB:
 // what the window shows, and so what Save and Save Set write. `out` is reused where it can be.
 void render_wallpaper(graphics::Bitmap& out, const graphics::Bitmap& photo, graphics::SourceRect crop, int width,
                       int height, bool smooth, const std::shared_ptr<const graphics::ColourTransform>& to_srgb);
-
-// A wallpaper file's bytes: a Windows bitmap, or a JPEG at quality 90.
-[[nodiscard]] std::vector<std::uint8_t> encode_wallpaper(const graphics::Bitmap& wallpaper, bool as_bitmap);
 
 }  // namespace picture_files

@@ -20,13 +20,20 @@ namespace set_naming {
 // "beach", 480, 480, ".jpg" -> "beach_480x480.jpg".
 [[nodiscard]] std::string file_name_for(std::string_view photo_name, int width, int height, std::string_view extension);
 
+// The name with its letters in one case, as a file system that ignores case compares names
+// (FAT and exFAT on a memory card): "Beach_480x480.JPG" and "beach_480x480.jpg" give the same
+// key. Folds the letters of ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic; other bytes
+// are kept as they are.
+[[nodiscard]] std::string fold_case(std::string_view name);
+
 // Says whether a file name may not be used (for instance: it is one of the set's own photos).
 using NameTaken = std::function<bool(const std::string& file_name)>;
 
 // The file name of each photo of the set, in the set's order. Each photo gets
-// file_name_for(photo_name(path), ...) unless an earlier photo has it already or `taken` refuses
-// it; it then gets the first free of "<name>_<W>x<H>_2<ext>", "_3" and so on. Such a name never
-// equals another photo's own name, which always ends in "_<W>x<H><ext>".
+// file_name_for(photo_name(path), ...) unless an earlier photo has it already, whatever the case
+// of its letters, or `taken` refuses it; it then gets the first free of "<name>_<W>x<H>_2<ext>",
+// "_3" and so on. Such a name never equals another photo's own name, which always ends in
+// "_<W>x<H><ext>".
 [[nodiscard]] std::vector<std::string> file_names_for(const std::vector<std::string>& photo_paths, int width,
                                                       int height, std::string_view extension,
                                                       const NameTaken& taken = {});

@@ -28,6 +28,7 @@
 #include <utility>
 
 #include "main_window/picture_files.h"
+#include "main_window/set_folder.h"
 #include "main_window/set_naming.h"
 #include "main_window/set_saving_dialogs.h"
 #include "platform/forms/report.h"
@@ -51,6 +52,12 @@ Script& script_of() {
 
 [[nodiscard]] QString display_name(const std::string& native) { return QFile::decodeName(native.c_str()); }
 
+// How Save Set asks whether its folder takes files (tests put their own in, see set_write_probe).
+set_folder::WriteProbe& write_probe() {
+    static set_folder::WriteProbe probe = set_folder::probe_write;
+    return probe;
+}
+
 // ---- Writing the set -------------------------------------------------------------------------
 
 // One file to write: which photo, where, and the name the lists show for it.
@@ -64,6 +71,8 @@ struct Job {
 // dropped after Cancel before its file was begun.
 struct Outcome {
     std::string error;
+    bool written = false;
+    bool write_failed = false;  // the photo was read, its file could not be written
 };
 
 // Runs on a worker: it reads the photo and the target, which nobody changes meanwhile, and the
@@ -72,13 +81,21 @@ Outcome write_one(const PhotoToSave& photo, const SetTarget& target, FileType ty
                   const std::atomic<bool>& cancelled) {
     Outcome outcome;
     if (cancelled.load()) return outcome;
+    std::vector<std::uint8_t> bytes;
     try {
-        const std::vector<std::uint8_t> bytes = wallpaper_file_bytes(photo, target, type);
-        // Cancel stops before a file is begun; a file begun is finished (and is never partial).
-        if (cancelled.load()) return outcome;
-        graphics::write_file_atomically(target_path, bytes);
+        bytes = wallpaper_file_bytes(photo, target, type);
     } catch (const std::exception& e) {
         outcome.error = e.what();
+        return outcome;
+    }
+    // Cancel stops before a file is begun; a file begun is finished (and is never partial).
+    if (cancelled.load()) return outcome;
+    try {
+        graphics::write_file_atomically(target_path, bytes);
+        outcome.written = true;
+    } catch (const std::exception& e) {
+        outcome.error = e.what();
+        outcome.write_failed = true;
     }
     return outcome;
 }
@@ -93,8 +110,13 @@ Outcome write_one(const PhotoToSave& photo, const SetTarget& target, FileType ty
 class SetWriter {
 public:
     SetWriter(QWidget* owner, const std::vector<PhotoToSave>& photos, const SetTarget& target, FileType type,
-              std::vector<Job> jobs)
-        : photos_(photos), target_(target), type_(type), jobs_(std::move(jobs)), form_(owner) {
+              std::vector<Job> jobs, std::string folder)
+        : photos_(photos),
+          target_(target),
+          type_(type),
+          jobs_(std::move(jobs)),
+          folder_(std::move(folder)),
+          form_(owner) {
         form_.Bar->setRange(0, static_cast<int>(jobs_.size()));
         form_.setWindowModality(Qt::WindowModal);
         QObject::connect(form_.Buttons, &QDialogButtonBox::rejected, &form_, [this] { cancel(); });
@@ -132,6 +154,10 @@ public:
         for (const auto& [index, line] : failures_) lines << line;
         return lines;
     }
+
+    // The failure that stopped the save (the disk filled, the folder went); empty when none did.
+    [[nodiscard]] const std::string& stopped_by() const { return stopped_by_; }
+    [[nodiscard]] std::size_t written() const { return written_; }
 
 private:
     // One worker: runs the jobs handed to it until it is told to close.
@@ -198,7 +224,15 @@ private:
         for (const auto& [index, outcome] : taken) {
             in_flight_.erase(index);
             ++done_;
-            if (!outcome.error.empty()) {
+            if (outcome.written) ++written_;
+            if (outcome.write_failed && stops_the_save(outcome.error)) {
+                // One report for the whole save: no photo starts after it, and the failures of
+                // the files in flight with it are the same failure again.
+                if (stopped_by_.empty()) stopped_by_ = outcome.error;
+                cancelled_.store(true);
+                continue;
+            }
+            if (!outcome.error.empty() && stopped_by_.empty()) {
                 failures_[index] = jobs_[index].label + QStringLiteral(": ") +
                                    QString::fromStdString(forms::report_text(outcome.error));
             }
@@ -206,6 +240,13 @@ private:
         if (!all_answered()) show_progress();
         start_more();
         if (all_answered()) loop_.quit();
+    }
+
+    // A file that could not be written stops the save when every file after it would fail the
+    // same way: the disk is full, or the folder no longer takes files (a card pulled). One file
+    // that cannot be created (a folder standing under its name) is only listed.
+    [[nodiscard]] bool stops_the_save(const std::string& error) const {
+        return error == graphics::messages::kStreamWrite || !set_folder::still_writable(folder_, write_probe());
     }
 
     void cancel() {
@@ -229,6 +270,7 @@ private:
         form_.Count->setText(cancelled_.load() ? QStringLiteral("Stopping after the file being written")
                                                : QStringLiteral("%1 of %2").arg(shown + 1).arg(jobs_.size()));
         form_.Bar->setValue(static_cast<int>(done_));
+        form_.Bar->setAccessibleDescription(form_.Photo->text() + QStringLiteral(", ") + form_.Count->text());
         if (const SaveSetProgress::Script& script = SaveSetProgress::script()) script(form_);
     }
 
@@ -237,6 +279,7 @@ private:
     const SetTarget target_;
     const FileType type_;
     const std::vector<Job> jobs_;
+    const std::string folder_;
     std::atomic<bool> cancelled_{false};
 
     // Shared under mutex_.
@@ -252,25 +295,66 @@ private:
     std::set<std::size_t> in_flight_;  // handed out, result not yet taken
     std::size_t done_ = 0;
     std::map<std::size_t, QString> failures_;  // by the set's order, whatever order they came in
+    std::size_t written_ = 0;
+    std::string stopped_by_;
     QEventLoop loop_;
     SaveSetProgress::Form form_;
     std::vector<std::thread> workers_;
 };
 
-// The canonical paths of the set's own photos: no file of the set is ever written over one.
-[[nodiscard]] std::set<std::filesystem::path> own_photos(const std::vector<PhotoToSave>& photos) {
-    std::set<std::filesystem::path> own;
-    for (const PhotoToSave& photo : photos) {
-        std::error_code error;
-        const std::filesystem::path canonical = std::filesystem::weakly_canonical(photo.path, error);
-        if (!error) own.insert(canonical);
+// The set's own photos: no file of the set is ever written over one. Each by its canonical path
+// (so links count), and by its folder with its name's folded key, since on a file system that
+// ignores case "Beach.JPG" is the file "beach.jpg" would write.
+class OwnPhotos {
+public:
+    explicit OwnPhotos(const std::vector<PhotoToSave>& photos) {
+        for (const PhotoToSave& photo : photos) {
+            std::error_code error;
+            const std::filesystem::path canonical = std::filesystem::weakly_canonical(photo.path, error);
+            if (error) continue;
+            paths_.insert(canonical);
+            folded_.insert({canonical.parent_path(), set_naming::fold_case(canonical.filename().string())});
+        }
     }
-    return own;
+
+    [[nodiscard]] bool contains(const std::filesystem::path& folder, const std::string& name) const {
+        std::error_code error;
+        const std::filesystem::path canonical = std::filesystem::weakly_canonical(folder / name, error);
+        if (!error && paths_.contains(canonical)) return true;
+        const std::filesystem::path canonical_folder = std::filesystem::weakly_canonical(folder, error);
+        return !error && folded_.contains({canonical_folder, set_naming::fold_case(name)});
+    }
+
+private:
+    std::set<std::filesystem::path> paths_;
+    std::set<std::pair<std::filesystem::path, std::string>> folded_;
+};
+
+// The names that stand in the folder, by their folded keys: on a memory card a name that
+// differs from ours only in case is the same file.
+[[nodiscard]] std::map<std::string, std::string> standing_names(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        names.emplace(set_naming::fold_case(name), name);
+    }
+    return names;
 }
 
-[[nodiscard]] bool stands(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+// How the end of a save with skipped files reads: "3 files were written; 2 that exist already
+// were skipped.", or, with nothing written, "All 12 files exist already; nothing was written."
+[[nodiscard]] QString skipped_summary(std::size_t written, std::size_t skipped) {
+    if (written == 0) {
+        return skipped == 1 ? QStringLiteral("The file exists already; nothing was written.")
+                            : QStringLiteral("All %1 files exist already; nothing was written.").arg(skipped);
+    }
+    const QString wrote =
+        written == 1 ? QStringLiteral("1 file was written") : QStringLiteral("%1 files were written").arg(written);
+    const QString passed = skipped == 1 ? QStringLiteral("1 that exists already was skipped")
+                                        : QStringLiteral("%1 that exist already were skipped").arg(skipped);
+    return wrote + QStringLiteral("; ") + passed + QStringLiteral(".");
 }
 
 }  // namespace
@@ -283,8 +367,12 @@ SaveSetDialog::Form::Form(QWidget* owner) : QDialog(owner) {
     Folder = new QLineEdit(this);
     Browse = new QPushButton(QStringLiteral("&Browse..."), this);
     Type = new QComboBox(this);
-    Type->addItem(QStringLiteral("JPEG Image File (*.jpg)"));
-    Type->addItem(QStringLiteral("Bitmaps (*.bmp)"));
+    for (const picture_files::OutputType& type : picture_files::output_types()) {
+        Type->addItem(QStringLiteral("%1 (*.%2)")
+                          .arg(QString::fromUtf8(type.caption.data(), static_cast<qsizetype>(type.caption.size())),
+                               QString::fromUtf8(type.extensions.front().data(),
+                                                 static_cast<qsizetype>(type.extensions.front().size()))));
+    }
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -302,8 +390,13 @@ SaveSetDialog::Form::Form(QWidget* owner) : QDialog(owner) {
     auto* folder_row = new QHBoxLayout;
     folder_row->addWidget(Folder, 1);
     folder_row->addWidget(Browse);
+    // The folder's field is a row of two: its label names the line edit (a label given only a
+    // layout has no buddy, and would show its "&").
+    auto* folder_label = new QLabel(QStringLiteral("&Folder"), this);
+    folder_label->setBuddy(Folder);
+    Browse->setAccessibleDescription(QStringLiteral("Choose the folder"));
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("&Folder"), folder_row);
+    fields->addRow(folder_label, folder_row);
     fields->addRow(QStringLiteral("&Type"), Type);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
@@ -316,7 +409,7 @@ void SaveSetDialog::set_script(Script replacement) { script_of<Script>() = std::
 bool SaveSetDialog::Execute(QWidget* owner) {
     Form form(owner);
     form.Folder->setText(Folder);
-    form.Type->setCurrentIndex(Type == FileType::Bmp ? 1 : 0);
+    form.Type->setCurrentIndex(static_cast<int>(Type));
     form.Folder->setFocus(Qt::OtherFocusReason);
 
     const Script& script = script_of<Script>();
@@ -324,7 +417,7 @@ bool SaveSetDialog::Execute(QWidget* owner) {
     const QString folder = form.Folder->text().trimmed();
     if (!confirmed || folder.isEmpty()) return false;
     Folder = folder;
-    Type = form.Type->currentIndex() == 1 ? FileType::Bmp : FileType::Jpeg;
+    Type = static_cast<FileType>(std::max(form.Type->currentIndex(), 0));
     return true;
 }
 
@@ -338,6 +431,12 @@ set_naming::ExistingFiles ExistingFilesQuestion::ask(QWidget* owner, const QStri
 
     QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, QMessageBox::NoButton, owner);
     box.setInformativeText(QStringLiteral("Replace them all, skip them, or cancel Save Set?"));
+    // A reader hears the question with the box, and its list with the buttons that answer it.
+    box.setAccessibleName(QStringLiteral("Files already exist"));
+    box.setAccessibleDescription(text + QLatin1Char('\n') + box.informativeText());
+    if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
+        icon->setAccessibleName(QStringLiteral("Question"));
+    }
     QPushButton* replace = box.addButton(QStringLiteral("&Replace All"), QMessageBox::DestructiveRole);
     QPushButton* skip = box.addButton(QStringLiteral("&Skip"), QMessageBox::AcceptRole);
     box.addButton(QMessageBox::Cancel);
@@ -358,6 +457,10 @@ SaveSetProgress::Form::Form(QWidget* owner) : QDialog(owner) {
     Photo = new QLabel(this);
     Count = new QLabel(this);
     Bar = new QProgressBar(this);
+    // The bar is named by the count above it, and says which photo is written.
+    Bar->setAccessibleName(QStringLiteral("Saving the set"));
+    Count->setBuddy(Bar);
+    Photo->setBuddy(Bar);
     Buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Photo);
@@ -380,6 +483,8 @@ FailureList::Form::Form(QWidget* owner, const QStringList& lines) : QDialog(owne
     List = new QPlainTextEdit(lines.join(QLatin1Char('\n')), this);
     List->setReadOnly(true);
     List->setLineWrapMode(QPlainTextEdit::NoWrap);
+    List->setAccessibleName(QStringLiteral("Photos not saved"));
+    Summary->setBuddy(List);
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
@@ -400,9 +505,28 @@ void FailureList::show(QWidget* owner, const QStringList& lines) {
 
 void FailureList::set_script(Script replacement) { script_of<Script>() = std::move(replacement); }
 
+void SaveSetNotice::show(QWidget* owner, const QString& text) {
+    QMessageBox box(QMessageBox::Information, QApplication::applicationName(), text, QMessageBox::Ok, owner);
+    if (const Script& script = script_of<Script>()) {
+        script(box);
+        return;
+    }
+    box.exec();
+}
+
+void SaveSetNotice::set_script(Script replacement) { script_of<Script>() = std::move(replacement); }
+
+void set_write_probe(set_folder::WriteProbe probe) {
+    write_probe() = probe ? std::move(probe) : set_folder::WriteProbe(set_folder::probe_write);
+}
+
 // ---- Save Set --------------------------------------------------------------------------------
 
-const char* extension_of(FileType type) { return type == FileType::Bmp ? ".bmp" : ".jpg"; }
+const picture_files::OutputType& output_type(FileType type) {
+    return picture_files::output_types()[static_cast<std::size_t>(type)];
+}
+
+std::string extension_of(FileType type) { return "." + std::string(output_type(type).extensions.front()); }
 
 std::vector<std::uint8_t> wallpaper_file_bytes(const PhotoToSave& photo, const SetTarget& target, FileType type) {
     graphics::Bitmap wallpaper;
@@ -416,7 +540,7 @@ std::vector<std::uint8_t> wallpaper_file_bytes(const PhotoToSave& photo, const S
         picture_files::render_wallpaper(wallpaper, opened.picture, crop, target.output_width, target.output_height,
                                         target.smooth, graphics::ColourTransform::to_srgb(opened.icc_profile));
     }  // the photo's pixels go before the encoding
-    return picture_files::encode_wallpaper(wallpaper, type == FileType::Bmp);
+    return output_type(type).encode(wallpaper);
 }
 
 void save_set(QWidget* parent, const std::vector<PhotoToSave>& photos, const SetTarget& target) {
@@ -425,36 +549,57 @@ void save_set(QWidget* parent, const std::vector<PhotoToSave>& photos, const Set
     if (dialog.Folder.isEmpty()) dialog.Folder = QFileInfo(display_name(photos.front().path)).absolutePath();
     if (!dialog.Execute(parent)) return;
 
-    const std::filesystem::path folder(QFile::encodeName(dialog.Folder).toStdString());
+    const std::string native_folder = QFile::encodeName(dialog.Folder).toStdString();
+    // Before any photo is decoded: a folder that cannot take the files is one report.
+    set_folder::prepare(native_folder, write_probe());
+    const std::filesystem::path folder(native_folder);
     const FileType type = dialog.Type;
     std::vector<std::string> paths;
     paths.reserve(photos.size());
     for (const PhotoToSave& photo : photos) paths.push_back(photo.path);
-    const std::set<std::filesystem::path> own = own_photos(photos);
-    const std::vector<std::string> names = set_naming::file_names_for(
-        paths, target.output_width, target.output_height, extension_of(type), [&](const std::string& name) {
-            std::error_code error;
-            return own.contains(std::filesystem::weakly_canonical(folder / name, error));
-        });
+    const OwnPhotos own(photos);
+    const std::vector<std::string> names =
+        set_naming::file_names_for(paths, target.output_width, target.output_height, extension_of(type),
+                                   [&](const std::string& name) { return own.contains(folder, name); });
 
+    // A file stands under our name when one of the folder's names has the same folded key: the
+    // question names it as it stands, and nothing it does not name is ever replaced.
+    const std::map<std::string, std::string> in_folder = standing_names(folder);
     std::vector<bool> exists(names.size());
     QStringList standing;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        exists[i] = stands(folder / names[i]);
-        if (exists[i]) standing << display_name(names[i]);
+        const auto found = in_folder.find(set_naming::fold_case(names[i]));
+        exists[i] = found != in_folder.end();
+        if (exists[i]) standing << display_name(found->second);
     }
     const set_naming::ExistingFiles answer = standing.isEmpty()
                                                  ? set_naming::ExistingFiles::ReplaceAll
                                                  : ExistingFilesQuestion::ask(parent, standing, dialog.Folder);
+    if (answer == set_naming::ExistingFiles::Cancel) return;
 
     std::vector<Job> jobs;
     for (const std::size_t i : set_naming::files_to_write(exists, answer)) {
         jobs.push_back({i, (folder / names[i]).string(), QFileInfo(display_name(photos[i].path)).fileName()});
     }
-    if (jobs.empty()) return;
+    const std::size_t skipped = names.size() - jobs.size();
+    if (jobs.empty()) {
+        SaveSetNotice::show(parent, skipped_summary(0, skipped));
+        return;
+    }
 
-    SetWriter writer(parent, photos, target, type, std::move(jobs));
+    const std::size_t to_write = jobs.size();
+    SetWriter writer(parent, photos, target, type, std::move(jobs), native_folder);
     const QStringList failures = writer.run();
+    if (!writer.stopped_by().empty()) {
+        // One report for the save that stopped, whatever else was listed before it.
+        forms::show_report(QStringLiteral("Save Set stopped: %1. %2 of %3 files were written")
+                               .arg(QString::fromStdString(writer.stopped_by()))
+                               .arg(writer.written())
+                               .arg(to_write)
+                               .toStdString());
+        return;
+    }
+    if (skipped > 0) SaveSetNotice::show(parent, skipped_summary(writer.written(), skipped));
     if (!failures.isEmpty()) FailureList::show(parent, failures);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "main_window/picture_files.h"
 #include "platform/graphics/core/pixel_ops.h"
 #include "platform/graphics/core/thumbnail.h"
 #include "subject/subject.h"
@@ -16,6 +17,7 @@ class QWidget;
 // File > Save Set: every photo of a set written with its own frame at the current target.
 namespace set_saving {
 
+// The type of the files written: a row of picture_files::output_types(), in its order.
 enum class FileType { Jpeg, Bmp };
 
 // One photo of the set as it is to be saved.
@@ -42,8 +44,14 @@ struct SetTarget {
 // cancelled; the window keeps painting meanwhile.
 void save_set(QWidget* parent, const std::vector<PhotoToSave>& photos, const SetTarget& target);
 
-// ".jpg" or ".bmp".
-[[nodiscard]] const char* extension_of(FileType type);
+// The row of picture_files::output_types() for the type.
+[[nodiscard]] const picture_files::OutputType& output_type(FileType type);
+// The extension Save Set writes for the type: ".jpg" or ".bmp".
+[[nodiscard]] std::string extension_of(FileType type);
+
+// For tests: how Save Set asks whether its folder takes files (set_folder::probe_write unless
+// replaced; null puts that back).
+void set_write_probe(std::function<int(const std::string& folder)> probe);
 
 // One photo's file as File > Save would write it with the same frame: the photo decoded, its
 // crop rendered at the target's size (nearest pixel, or area averaging when smooth), converted

@@ -96,4 +96,13 @@ public:
     static void set_script(Script script);
 };
 
+// A word at the end of a save that skipped files: how many were written and how many skipped,
+// or that nothing was written because every file exists already.
+class SaveSetNotice {
+public:
+    using Script = std::function<void(QMessageBox&)>;
+    static void show(QWidget* owner, const QString& text);
+    static void set_script(Script script);
+};
+
 }  // namespace set_saving

@@ -18,6 +18,9 @@ packages=(
   # scikit-image's data files; vipsthumbnail is the crop the subject finder is measured against.
   libopencv-objdetect-dev libopencv-core-dev opencv-data
   python3-skimage libvips-tools
+  # The accessibility checks: a session bus with the accessibility bus on it, and the tree read
+  # as a screen reader reads it.
+  dbus at-spi2-core python3-pyatspi
   # The install and package checks: CPack's dependency scan needs `file`; the menu entry, the
   # software centres' metadata, the manual page and the package are checked by their own tools.
   desktop-file-utils appstream man-db lintian dpkg-dev file

@@ -52,9 +52,21 @@ const QImage& ImageControl::painted_image() {
 
 void ImageControl::paintEvent(QPaintEvent*) {
     const QImage& image = painted_image();
-    if (image.isNull()) return;
+    if (image.isNull() && !hasFocus()) return;
     QPainter painter(this);
-    painter.drawImage(0, 0, image);
+    if (!image.isNull()) painter.drawImage(0, 0, image);
+    if (hasFocus()) paint_focus_mark(painter);
+}
+
+// A dashed black line on a white one along the control's edge, seen on any picture. Controls
+// laid over this one (a crop frame) paint after it, so the mark never covers them.
+void ImageControl::paint_focus_mark(QPainter& painter) const {
+    const QRect edge = rect().adjusted(0, 0, -1, -1);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(edge);
+    painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    painter.drawRect(edge);
 }
 
 }  // namespace forms

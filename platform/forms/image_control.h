@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class QPainter;
+
 #include "platform/graphics/colour/colour_profile.h"
 #include "platform/graphics/core/bitmap.h"
 
@@ -15,7 +17,8 @@ namespace forms {
 // Shows one picture: at its natural size from the top-left corner, or stretched to the control
 // by nearest pixel. The picture is kept at full resolution; what is painted comes from a copy
 // made once for the control's current size, so repaints never rescale the full picture.
-// An empty picture paints nothing and lets the parent show through.
+// An empty picture paints nothing and lets the parent show through. A control given a focus
+// policy shows a mark along its edge while it has the keyboard focus.
 class ImageControl : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +46,7 @@ protected:
 
 private:
     void invalidate();
+    void paint_focus_mark(QPainter& painter) const;
 
     graphics::Bitmap picture_;
     std::shared_ptr<const graphics::ColourTransform> colour_;

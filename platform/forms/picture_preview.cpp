@@ -76,8 +76,8 @@ void PicturePreview::show_file(const QString& path) {
     if (QFileInfo(path).isFile()) {
         try {
             const std::string file = path.toStdString();
-            const graphics::DecodedPreview preview = graphics::open_preview(
-                file, graphics::format_named_by_extension(file), {kImageBox.width(), kImageBox.height()});
+            const graphics::DecodedPreview preview =
+                graphics::open_preview_by_extension(file, {kImageBox.width(), kImageBox.height()});
             const graphics::Thumbnail& t = preview.thumbnail;
             if (!t.reduced.empty()) {
                 size = {t.size.width, t.size.height};

@@ -4,6 +4,8 @@
 
 #include <QEvent>
 
+#include "platform/forms/accessibility.h"
+
 namespace forms {
 
 StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
@@ -13,6 +15,7 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
 void StatusBar::set_panel_widths(const std::vector<int>& widths) {
     for (QLabel* panel : panels_) delete panel;
     panels_.clear();
+    captions_.assign(widths.size(), QString());
     widths_ = widths;
     for (std::size_t i = 0; i < widths.size(); ++i) {
         auto* panel = new QLabel(this);
@@ -28,6 +31,19 @@ void StatusBar::set_panel_widths(const std::vector<int>& widths) {
 
 void StatusBar::set_panel_text(int panel, const QString& text) {
     panels_.at(static_cast<std::size_t>(panel))->setText(text);
+    name_panel(static_cast<std::size_t>(panel));
+}
+
+void StatusBar::set_panel_caption(int panel, const QString& caption) {
+    captions_.at(static_cast<std::size_t>(panel)) = caption;
+    set_accessible_description(panels_.at(static_cast<std::size_t>(panel)), caption);
+    name_panel(static_cast<std::size_t>(panel));
+}
+
+// Setting the name announces the change to a reader.
+void StatusBar::name_panel(std::size_t panel) {
+    QLabel& label = *panels_.at(panel);
+    set_accessible_name(&label, label.text().isEmpty() ? captions_.at(panel) : label.text());
 }
 
 QString StatusBar::panel_text(int panel) const { return panels_.at(static_cast<std::size_t>(panel))->text(); }

@@ -10,7 +10,7 @@
 namespace forms {
 
 // A status bar of lowered, left-aligned text panels; the last panel takes the remaining width.
-// It keeps itself docked along its parent's bottom edge.
+// It keeps itself docked along its parent's bottom edge. A reader hears each panel's text.
 class StatusBar : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +20,9 @@ public:
     void set_panel_widths(const std::vector<int>& widths);
     void set_panel_text(int panel, const QString& text);
     [[nodiscard]] QString panel_text(int panel) const;
+    // What the panel shows, for a screen reader: its description, and its name while it has no
+    // text (with text, the text is its name).
+    void set_panel_caption(int panel, const QString& caption);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -30,7 +33,10 @@ private:
     void lay_out_panels();
 
     std::vector<int> widths_;
+    void name_panel(std::size_t panel);
+
     std::vector<QLabel*> panels_;
+    std::vector<QString> captions_;
 };
 
 }  // namespace forms

@@ -84,6 +84,8 @@ def check_desktop_entry(path, prefix):
         "Exec": f"{prefix}/bin/zarvo %F",
         "Icon": "zarvo",
         "Categories": "Graphics;2DGraphics;RasterGraphics;",
+        # The window's X11 class (the application's name): shell and menu entry are one application.
+        "StartupWMClass": "Zarvo",
     }
     for key, value in wanted.items():
         check(entry.get(key) == value, f"{path}: {key}={entry.get(key)!r}, expected {value!r}")

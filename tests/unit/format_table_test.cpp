@@ -240,15 +240,17 @@ TEST(FormatTableRows, EveryExtensionNamesItsFormat) {
 }
 
 TEST(FormatTableRows, TheOpenDialogsFiltersComeFromTheTable) {
-    EXPECT_EQ(picture_files::open_picture_filter(),
-              "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp"
-              "|All pictures (*.jpg *.jpeg *.bmp *.png *.webp *.heic *.heif *.avif *.tif *.tiff *.jxl)"
-              "|*.jpg;*.jpeg;*.bmp;*.png;*.webp;*.heic;*.heif;*.avif;*.tif;*.tiff;*.jxl"
-              "|PNG Image File (*.png)|*.png"
-              "|WebP Image File (*.webp)|*.webp"
-              "|HEIF Image File (*.heic *.heif *.avif)|*.heic;*.heif;*.avif"
-              "|TIFF Image File (*.tif *.tiff)|*.tif;*.tiff"
-              "|JPEG XL (*.jxl)|*.jxl");
+    EXPECT_EQ(
+        picture_files::open_picture_filter(),
+        "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp"
+        "|All pictures (*.jpg *.jpeg *.jpe *.jfif *.bmp *.dib *.png *.webp *.heic *.heif *.hif *.avif *.avifs *.tif "
+        "*.tiff *.jxl)"
+        "|*.jpg;*.jpeg;*.jpe;*.jfif;*.bmp;*.dib;*.png;*.webp;*.heic;*.heif;*.hif;*.avif;*.avifs;*.tif;*.tiff;*.jxl"
+        "|PNG Image File (*.png)|*.png"
+        "|WebP Image File (*.webp)|*.webp"
+        "|HEIF Image File (*.heic *.heif *.hif *.avif *.avifs)|*.heic;*.heif;*.hif;*.avif;*.avifs"
+        "|TIFF Image File (*.tif *.tiff)|*.tif;*.tiff"
+        "|JPEG XL (*.jxl)|*.jxl");
     EXPECT_STREQ(picture_files::kPictureFilter, picture_files::open_picture_filter().c_str());
 }
 

@@ -275,7 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ChoiceCase{"upper_case_under_all_pictures", "D.PNG", 4, nullptr},
                     ChoiceCase{"mixed_case_under_png_filter", "e.Png", 5, nullptr},
                     ChoiceCase{"png_bytes_named_bmp_open_by_content", "f.bmp", 5, nullptr},
-                    ChoiceCase{"unknown_extension", "g.gif", 4, "Unknown picture file extension (.gif)"}),
+                    // A name whose extension names no format opens by its content.
+                    ChoiceCase{"png_bytes_under_unknown_extension_open_by_content", "g.gif", 4, nullptr}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -66,20 +66,25 @@ TEST_F(FormTest, CancelChangesNothing) {
 }
 
 // (A bitmap under the JPEG filter opens by its content: text is what fails there now.)
+// A failed open leaves the photo on screen as it was: the workspace is reset only once the new
+// photo has been read.
 TEST_F(FormTest, NoPictureUnderJpegFilterFailsAndKeepsTheOldPicture) {
     open(write_bmp("photo.bmp", 800, 600), 3);
     form->ui.ScrollBar1->SetPosition(5);
     const graphics::Bitmap old_wallpaper = form->ui.Image2->picture();
+    const QRect frame_before = form->ui.Shape1->geometry();
+    const QRect view_before = form->ui.Image3->geometry();
     open(write_file("other.bmp", "a few words, no picture in any format"), 1);
 
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], "JPEG error #52.");
-    // The reset ran ...
-    EXPECT_FALSE(WorkspaceState.FrameShown);
-    EXPECT_FALSE(form->ui.Shape1->isVisibleTo(form.get()));
-    EXPECT_EQ(form->ui.Image3->geometry(), QRect(0, 0, 240, 180));
-    EXPECT_EQ(form->ui.ScrollBar1->Position(), 10);
-    EXPECT_EQ(WorkspaceState.CropWidth, 480);
+    // Nothing is reset: the photo on screen stays with its frame and zoom ...
+    EXPECT_TRUE(WorkspaceState.FrameShown);
+    EXPECT_TRUE(form->ui.Shape1->isVisibleTo(form.get()));
+    EXPECT_EQ(form->ui.Shape1->geometry(), frame_before);
+    EXPECT_EQ(form->ui.Image3->geometry(), view_before);
+    EXPECT_EQ(form->ui.ScrollBar1->Position(), 5);
+    EXPECT_EQ(WorkspaceState.CropWidth, 240);
     // ... and everything else stays from the previous picture.
     EXPECT_TRUE(WorkspaceState.PictureLoaded);
     EXPECT_EQ(WorkspaceState.PictureWidth, 800);

@@ -163,12 +163,13 @@ TEST_F(FormTest, PreviewOfAFileGoneSinceItWasSelectedIsReported) {
 
 TEST_F(FormTest, DialogsStartAtTheFirstFilterAndRememberTheLastChoice) {
     EXPECT_EQ(form->OpenPictureDialog1.FilterIndex, 1);
-    EXPECT_EQ(
-        form->OpenPictureDialog1.filter_descriptions(),
-        (QStringList{"JPEG Image File (*.jpg)", "JPEG Image File (*.jpeg)", "Bitmaps (*.bmp)",
-                     "All pictures (*.jpg *.jpeg *.bmp *.png *.webp *.heic *.heif *.avif *.tif *.tiff *.jxl)",
-                     "PNG Image File (*.png)", "WebP Image File (*.webp)", "HEIF Image File (*.heic *.heif *.avif)",
-                     "TIFF Image File (*.tif *.tiff)", "JPEG XL (*.jxl)"}));
+    EXPECT_EQ(form->OpenPictureDialog1.filter_descriptions(),
+              (QStringList{"JPEG Image File (*.jpg)", "JPEG Image File (*.jpeg)", "Bitmaps (*.bmp)",
+                           "All pictures (*.jpg *.jpeg *.jpe *.jfif *.bmp *.dib *.png *.webp *.heic *.heif *.hif "
+                           "*.avif *.avifs *.tif *.tiff *.jxl)",
+                           "PNG Image File (*.png)", "WebP Image File (*.webp)",
+                           "HEIF Image File (*.heic *.heif *.hif *.avif *.avifs)", "TIFF Image File (*.tif *.tiff)",
+                           "JPEG XL (*.jxl)"}));
     // The handhelds take JPEG and BMP: saving offers only those.
     EXPECT_EQ(form->SavePictureDialog1.filter_descriptions(),
               (QStringList{"JPEG Image File (*.jpg)", "JPEG Image File (*.jpeg)", "Bitmaps (*.bmp)"}));

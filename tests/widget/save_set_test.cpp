@@ -5,21 +5,30 @@
 // answer is kept, a photo that fails is listed with the report Open or Save gives it, and
 // Cancel leaves only complete files.
 
+#include <sys/mount.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <atomic>
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "main_window/set_folder.h"
 #include "main_window/set_saving.h"
 #include "main_window/set_saving_dialogs.h"
 #include "main_window/workspace_geometry.h"
+#include "platform/graphics/core/errors.h"
+#include "platform/graphics/core/file_io_hooks.h"
+#include "platform/graphics/formats/bmp/bmp_reader.h"
 #include "tests/support/form_fixture.h"
+#include "tests/support/open_watch.h"
 
 namespace {
 
@@ -57,6 +66,7 @@ protected:
         });
         set_saving::FailureList::set_script(
             [this](set_saving::FailureList::Form& list) { failure_lists.push_back(list.List->toPlainText()); });
+        set_saving::SaveSetNotice::set_script([this](QMessageBox& box) { notices.push_back(box.text()); });
     }
 
     void TearDown() override {
@@ -64,6 +74,8 @@ protected:
         set_saving::ExistingFilesQuestion::set_script(nullptr);
         set_saving::SaveSetProgress::set_script(nullptr);
         set_saving::FailureList::set_script(nullptr);
+        set_saving::SaveSetNotice::set_script(nullptr);
+        set_saving::set_write_probe(nullptr);
         FormTest::TearDown();
     }
 
@@ -144,6 +156,7 @@ protected:
     QStringList counts;
     QStringList photos_shown;
     QStringList failure_lists;
+    QStringList notices;
 };
 
 TEST_F(SaveSet, ReplaceAllWritesEveryGoodPhotoAsASingleSaveWould) {
@@ -387,6 +400,196 @@ TEST_F(SaveSet, TheDialogOpensWithTheFolderAndTypeLastConfirmed) {
     EXPECT_EQ(type_shown, 1) << "Bitmaps";
     EXPECT_FALSE(ok_without_folder);
     EXPECT_TRUE(existing_questions.isEmpty()) << "nothing more is asked";
+}
+
+}  // namespace
+
+// ---- A folder that cannot take the files, a disk that fills, files that stand ---------------
+
+namespace {
+
+// A small tmpfs mounted on a folder while it lives (root only; false where mounting fails).
+class SmallDisk {
+public:
+    SmallDisk(const QString& folder, std::size_t bytes, bool read_only) : path_(folder.toStdString()) {
+        const std::string options = "size=" + std::to_string(bytes);
+        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", read_only ? MS_RDONLY : 0, options.c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    [[nodiscard]] bool mounted() const { return mounted_; }
+
+private:
+    std::string path_;
+    bool mounted_ = false;
+};
+
+// Save Set's report for a folder refused with this errno, as the standard report shows it.
+std::string set_folder_report(const QString& folder, int error) {
+    return set_folder::cannot_write(folder.toStdString(), error) + ".";
+}
+
+// How a folder that cannot take the files is laid out: the real thing where this machine can
+// (a user without the right, a read-only tmpfs as root), else Save Set's own check answering as
+// such a folder would.
+enum class Refusal { ReadOnlyFolder, MissingParent, ReadOnlyFileSystem };
+
+struct RefusedCase {
+    const char* name;
+    Refusal refusal;
+};
+
+class SaveSetRefused : public SaveSet, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(SaveSetRefused, GivesOneReportAndDecodesNothing) {
+    photos.push_back(frame_and_save(write_jpeg("a.jpg", 640, 480), {}, "a.jpg", type));
+    photos.push_back(frame_and_save(write_bmp("b.bmp", 500, 700), {}, "b.jpg", type));
+    photos.push_back(frame_and_save(write_bmp("c.bmp", 300, 200), {}, "c.jpg", type));
+    ASSERT_TRUE(reports.empty()) << reports.front();
+    std::string expected;
+    std::unique_ptr<SmallDisk> disk;
+    switch (GetParam().refusal) {
+        case Refusal::ReadOnlyFolder:
+            expected = set_folder_report(out, EACCES);
+            if (::geteuid() == 0) {
+                // Root writes anyway: the check answers as the folder would for a user.
+                set_saving::set_write_probe([](const std::string&) { return EACCES; });
+            } else {
+                ASSERT_TRUE(QFile::setPermissions(out, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            }
+            break;
+        case Refusal::MissingParent:
+            out = folder.filePath(QStringLiteral("gone/out"));
+            expected = "Cannot save the set in " + out.toStdString() + ": the folder above it does not exist.";
+            break;
+        case Refusal::ReadOnlyFileSystem:
+            expected = set_folder_report(out, EROFS);
+            disk = std::make_unique<SmallDisk>(out, 65536, true);
+            if (!disk->mounted()) set_saving::set_write_probe([](const std::string&) { return EROFS; });
+            break;
+    }
+
+    const OpenWatch opens;
+    forms::guarded([this] { save_set(); });
+    QFile::setPermissions(folder.filePath(QStringLiteral("out")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(opens.opens(), 0) << "a photo was decoded";
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports.front(), expected);
+    EXPECT_TRUE(counts.empty()) << "no progress shown";
+    EXPECT_TRUE(failure_lists.empty());
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("gone"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, SaveSetRefused,
+                         testing::Values(RefusedCase{"read_only_folder", Refusal::ReadOnlyFolder},
+                                         RefusedCase{"missing_parent", Refusal::MissingParent},
+                                         RefusedCase{"read_only_file_system", Refusal::ReadOnlyFileSystem}),
+                         [](const testing::TestParamInfo<RefusedCase>& row) { return std::string(row.param.name); });
+
+TEST_F(SaveSet, AMissingFolderWhoseParentTakesFilesIsCreated) {
+    photos.push_back(frame_and_save(write_jpeg("a.jpg", 640, 480), {}, "a.jpg", type));
+    out = folder.filePath(QStringLiteral("out/new"));
+    save_set();
+    EXPECT_TRUE(reports.empty()) << reports.front();
+    EXPECT_EQ(read_all(out_path("a")), single("a.jpg"));
+}
+
+// The write(2) the files are written with, running out of room after a budget of bytes.
+std::atomic<long long> room_left{0};
+ssize_t write_until_full(int fd, const void* data, std::size_t count) {
+    const long long before = room_left.fetch_sub(static_cast<long long>(count));
+    if (before < static_cast<long long>(count)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return ::write(fd, data, count);
+}
+
+struct FullCase {
+    const char* name;
+    bool tmpfs;  // a real small file system (root), or the write hook
+};
+
+class SaveSetDiskFull : public SaveSet, public testing::WithParamInterface<FullCase> {};
+
+TEST_P(SaveSetDiskFull, StopsWithOneReportAndTheFilesWrittenStayComplete) {
+    type = FileType::Bmp;
+    for (int i = 0; i < 6; ++i) {
+        const QString name = QStringLiteral("p%1.bmp").arg(i);
+        photos.push_back({write_bmp(name, 400 + 10 * i, 300).toStdString(), 3, [](graphics::Size) {
+                              return graphics::SourceRect{0, 0, 320, 240};
+                          }});
+    }
+    const set_saving::SetTarget target{320, 240, false};
+    const std::size_t file_bytes = 54 + 4 * 320 * 240;
+    const std::size_t room = file_bytes * 5 / 2;  // two files and a half
+    std::unique_ptr<SmallDisk> disk;
+    if (GetParam().tmpfs) {
+        disk = std::make_unique<SmallDisk>(out, room, false);
+        if (!disk->mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root; the write hook row covers it";
+    } else {
+        room_left = static_cast<long long>(room);
+        graphics::detail::write_function = write_until_full;
+    }
+    forms::guarded([&] { set_saving::save_set(form.get(), photos, target); });
+    graphics::detail::write_function = ::write;
+
+    ASSERT_EQ(reports.size(), 1u) << "one report for the whole save";
+    const QStringList written = out_files();
+    EXPECT_GE(written.size(), 1);
+    EXPECT_LT(written.size(), 6);
+    EXPECT_EQ(reports.front(), QStringLiteral("Save Set stopped: Stream write error. %1 of 6 files were written.")
+                                   .arg(written.size())
+                                   .toStdString());
+    for (const QString& name : written) {
+        EXPECT_EQ(QFileInfo(QDir(out).filePath(name)).size(), static_cast<qint64>(file_bytes)) << name.toStdString();
+        EXPECT_NO_THROW(static_cast<void>(graphics::read_bmp_file(QDir(out).filePath(name).toStdString())));
+    }
+    EXPECT_TRUE(failure_lists.empty()) << "the same failure listed for every photo left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, SaveSetDiskFull,
+                         testing::Values(FullCase{"small_tmpfs", true}, FullCase{"write_hook", false}),
+                         [](const testing::TestParamInfo<FullCase>& row) { return std::string(row.param.name); });
+
+TEST_F(SaveSet, SkipWithEverythingThereSaysNothingWasWritten) {
+    photos.push_back(frame_and_save(write_jpeg("a.jpg", 640, 480), {}, "a.jpg", type));
+    photos.push_back(frame_and_save(write_bmp("b.bmp", 500, 700), {}, "b.jpg", type));
+    ASSERT_TRUE(write_out(QStringLiteral("a") + size_suffix() + QStringLiteral(".jpg"), "older a"));
+    ASSERT_TRUE(write_out(QStringLiteral("b") + size_suffix() + QStringLiteral(".jpg"), "older b"));
+    existing_answer = ExistingFiles::Skip;
+    const OpenWatch opens;
+    save_set();
+    EXPECT_EQ(opens.opens(), 0);
+    EXPECT_EQ(notices, QStringList{QStringLiteral("All 2 files exist already; nothing was written.")});
+    EXPECT_EQ(read_all(out_path("a")), QByteArray("older a"));
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(SaveSet, SkipSaysHowManyWereWrittenAndHowManySkipped) {
+    make_set_of_four();
+    existing_answer = ExistingFiles::Skip;
+    save_set();
+    EXPECT_EQ(notices, QStringList{QStringLiteral("2 files were written; 1 that exists already was skipped.")});
+    ASSERT_EQ(failure_lists.size(), 1);  // the corrupt photo is still listed
+}
+
+// On a memory card "A_320x480.JPG" is the file "a_320x480.jpg" would write: it is asked about,
+// and Skip keeps it.
+TEST_F(SaveSet, AFileThatDiffersOnlyInCaseIsAskedAbout) {
+    photos.push_back(frame_and_save(write_jpeg("a.jpg", 640, 480), {}, "a.jpg", type));
+    const QString standing = QStringLiteral("A") + size_suffix().toUpper() + QStringLiteral(".JPG");
+    ASSERT_TRUE(write_out(standing, "older A"));
+    existing_answer = ExistingFiles::Skip;
+    save_set();
+    ASSERT_EQ(existing_questions.size(), 1);
+    EXPECT_TRUE(existing_questions.front().contains(standing)) << existing_questions.front().toStdString();
+    EXPECT_EQ(out_files(), QStringList{standing});
+    EXPECT_EQ(notices, QStringList{QStringLiteral("The file exists already; nothing was written.")});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "main_window/picture_files.h"
 #include "platform/graphics/colour/colour_profile.h"
 #include "platform/graphics/core/file_io.h"
 #include "platform/graphics/core/pixel_ops.h"
@@ -368,5 +369,124 @@ TEST_F(SetTest, ClosingTheWindowWhileAPhotoIsDecodedEndsCleanly) {
     EXPECT_FALSE(WorkspaceState.PictureLoaded);  // the window closed before the photo was there
     form.reset();                                // waits for the decode, which nobody takes
 }
+
+// ---- A failed open leaves the set as it was ---------------------------------------------------
+
+// How a photo that turns out to be corrupt is opened over a set being framed.
+enum class OpenedBy { Open, OpenSet, Drop, CommandLine };
+
+struct FailedOpenCase {
+    const char* name;
+    OpenedBy by;
+};
+
+class FailedOpen : public SetTest, public testing::WithParamInterface<FailedOpenCase> {
+protected:
+    void open_corrupt(const QString& corrupt) {
+        switch (GetParam().by) {
+            case OpenedBy::Open: open(corrupt, 4); break;
+            case OpenedBy::OpenSet: open_set({corrupt, write_bmp("e.bmp", 500, 400)}); break;
+            case OpenedBy::Drop: {
+                QMimeData data;
+                data.setUrls({QUrl::fromLocalFile(corrupt)});
+                const QPoint middle = form->rect().center();
+                QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, {});
+                QCoreApplication::sendEvent(form.get(), &enter);
+                ASSERT_TRUE(enter.isAccepted());
+                QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, {});
+                QCoreApplication::sendEvent(form.get(), &drop);
+                QCoreApplication::processEvents();  // the files open once the drop is over
+                break;
+            }
+            case OpenedBy::CommandLine:
+                emit form->files_to_open({corrupt});
+                QCoreApplication::processEvents();
+                break;
+        }
+    }
+
+    // The crop Save Set would write for every photo of the set, at sizes of their own.
+    [[nodiscard]] std::vector<graphics::SourceRect> crops() {
+        std::vector<graphics::SourceRect> taken;
+        for (const set_saving::PhotoToSave& photo : form->photos_to_save())
+            taken.push_back(photo.crop_for({1000, 700}));
+        return taken;
+    }
+};
+
+TEST_P(FailedOpen, LeavesTheSetItsPlaceItsFramesAndTheTitle) {
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    open_set({write_bmp("a.bmp", 640, 480), write_jpeg("b.jpg", 800, 600), write_bmp("c.bmp", 1000, 700),
+              write_bmp("d.bmp", 300, 600)});
+    // Every photo framed; the user is back on the second.
+    drag_frame(30, 12);
+    next();
+    drag_frame(10, 20);
+    next();
+    form->ui.ScrollBar1->SetPosition(8);
+    drag_frame(25, 9);
+    const QRect c_frame = form->ui.Shape1->geometry();
+    next();
+    drag_frame(4, 30);
+    previous();
+    previous();
+    form->ui.ScrollBar1->SetPosition(7);
+    drag_frame(3, 4);
+    ASSERT_TRUE(reports.empty()) << reports.front();
+    wait_read_ahead();
+
+    const std::string title_before = title();
+    const QRect frame_before = form->ui.Shape1->geometry();
+    const QImage wallpaper_before = wallpaper_shot();
+    const QImage view_before = view_shot();
+    const std::vector<graphics::SourceRect> crops_before = crops();
+    ASSERT_EQ(title_before, "Zarvo - b.jpg (2 of 4)");
+
+    const QString corrupt = write_file("bad.jpg", "\xFF\xD8\xFF\xE0 not a JPEG at all");
+    std::string expected_report;
+    try {
+        static_cast<void>(picture_files::open_picture_file(corrupt.toStdString(), 4));
+    } catch (const std::exception& e) {
+        expected_report = forms::report_text(e.what());
+    }
+    ASSERT_FALSE(expected_report.empty());
+    open_corrupt(corrupt);
+
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], expected_report);
+    EXPECT_EQ(title(), title_before);
+    EXPECT_EQ(form->photo_set().size(), 4u);
+    EXPECT_EQ(form->photo_set().current(), 1u);
+    EXPECT_TRUE(WorkspaceState.FrameShown);
+    EXPECT_TRUE(form->ui.Shape1->isVisibleTo(form.get()));
+    EXPECT_EQ(form->ui.Shape1->geometry(), frame_before);
+    EXPECT_EQ(form->ui.ScrollBar1->Position(), 7);
+    EXPECT_EQ(wallpaper_shot(), wallpaper_before);
+    EXPECT_EQ(view_shot(), view_before);
+    const std::vector<graphics::SourceRect> crops_after = crops();
+    ASSERT_EQ(crops_after.size(), crops_before.size());
+    for (std::size_t i = 0; i < crops_after.size(); ++i) {
+        EXPECT_EQ(crops_after[i].left, crops_before[i].left) << i;
+        EXPECT_EQ(crops_after[i].top, crops_before[i].top) << i;
+        EXPECT_EQ(crops_after[i].width, crops_before[i].width) << i;
+    }
+
+    // Space goes on from where the user was, to the frame the third photo kept.
+    form->ui.ScrollBar1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(title(), "Zarvo - c.bmp (3 of 4)");
+    EXPECT_EQ(form->ui.Shape1->geometry(), c_frame);
+    EXPECT_EQ(form->ui.ScrollBar1->Position(), 8);
+    EXPECT_EQ(reports.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FailedOpen,
+                         testing::Values(FailedOpenCase{"open", OpenedBy::Open},
+                                         FailedOpenCase{"open_set", OpenedBy::OpenSet},
+                                         FailedOpenCase{"drop", OpenedBy::Drop},
+                                         FailedOpenCase{"command_line", OpenedBy::CommandLine}),
+                         [](const testing::TestParamInfo<FailedOpenCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

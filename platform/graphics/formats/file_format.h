@@ -31,7 +31,7 @@ struct DecodedPreview {
 // How many of a file's first bytes a format's signature test is given (fewer for a shorter file).
 inline constexpr std::size_t kSignatureBytes = 64;
 
-// One file format Zarvo reads: what names it, how its files begin, and its reads. A read gets
+// One file format the program reads: what names it, how its files begin, and its reads. A read gets
 // the file opened once, at its start, and takes pixels and profile from that one open: a file
 // replaced meanwhile can never give the pixels of one version and the colours of another.
 // Reads throw Error with the reader's report.

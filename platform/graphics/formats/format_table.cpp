@@ -62,6 +62,20 @@ auto read_by_content(const std::string& path, const FileFormat& named, Read read
     return read(named, file.get());
 }
 
+// Reads with the format the file's first bytes carry; `unrecognised` when none does.
+template <class Read>
+auto read_by_content_only(const std::string& path, const Error& unrecognised, Read read) {
+    UniqueFile file;
+    try {
+        file = open_for_reading(path);
+    } catch (const Error&) {
+        throw unrecognised;
+    }
+    const FileFormat* format = format_with_signature(first_bytes(file.get()));
+    if (format == nullptr) throw unrecognised;
+    return read(*format, file.get());
+}
+
 }  // namespace
 
 std::span<const FileFormat* const> file_formats() { return kFormats; }
@@ -101,6 +115,16 @@ DecodedPicture open_picture(const std::string& path, const FileFormat& named) {
 DecodedPreview open_preview(const std::string& path, const FileFormat& named, Size box) {
     return read_by_content(path, named,
                            [&](const FileFormat& format, std::FILE* file) { return format.read_reduced(file, box); });
+}
+
+DecodedPicture open_picture_by_content(const std::string& path, const Error& unrecognised) {
+    return read_by_content_only(path, unrecognised,
+                                [](const FileFormat& format, std::FILE* file) { return format.read(file); });
+}
+
+DecodedPreview open_preview_by_content(const std::string& path, const Error& unrecognised, Size box) {
+    return read_by_content_only(
+        path, unrecognised, [&](const FileFormat& format, std::FILE* file) { return format.read_reduced(file, box); });
 }
 
 }  // namespace graphics

@@ -8,12 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/graphics/core/errors.h"
 #include "platform/graphics/core/thumbnail.h"
 #include "platform/graphics/formats/file_format.h"
 
 namespace graphics {
 
-// Every format Zarvo reads, one row each, in the order the open dialog lists them. Adding a
+// Every format that is read, one row each, in the order an open dialog lists them. Adding a
 // format is a folder under formats/ with its row, and one line in format_table.cpp.
 [[nodiscard]] std::span<const FileFormat* const> file_formats();
 
@@ -34,5 +35,10 @@ namespace graphics {
 
 // The same for the preview pane: the size and a copy reduced for `box`, with the profile.
 [[nodiscard]] DecodedPreview open_preview(const std::string& path, const FileFormat& named, Size box);
+
+// The same for a file whose name asks for no reader: the format its first bytes carry reads it.
+// When no format recognises them, or the file cannot be opened, `unrecognised` is thrown.
+[[nodiscard]] DecodedPicture open_picture_by_content(const std::string& path, const Error& unrecognised);
+[[nodiscard]] DecodedPreview open_preview_by_content(const std::string& path, const Error& unrecognised, Size box);
 
 }  // namespace graphics

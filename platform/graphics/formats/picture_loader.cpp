@@ -18,21 +18,38 @@ std::string file_extension(const std::string& path) {
     return path.substr(dot + 1);
 }
 
+namespace {
+
+// The report for an extension the format table does not know.
+Error unrecognised_extension(const std::string& ext) {
+    std::string lower = ext;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower == "ico" || lower == "wmf" || lower == "emf") return Error(messages::not_a_picture_source(ext));
+    return Error(messages::unknown_extension(ext));
+}
+
+}  // namespace
+
 const FileFormat& format_named_by_extension(const std::string& path) {
     const std::string ext = file_extension(path);
     if (const FileFormat* format = format_for_extension(ext)) return *format;
-    std::string lower = ext;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower == "ico" || lower == "wmf" || lower == "emf") throw Error(messages::not_a_picture_source(ext));
-    throw Error(messages::unknown_extension(ext));
+    throw unrecognised_extension(ext);
 }
 
 DecodedPicture open_picture_by_extension(const std::string& path) {
-    return open_picture(path, format_named_by_extension(path));
+    const std::string ext = file_extension(path);
+    if (const FileFormat* format = format_for_extension(ext)) return open_picture(path, *format);
+    return open_picture_by_content(path, unrecognised_extension(ext));
+}
+
+DecodedPreview open_preview_by_extension(const std::string& path, Size box) {
+    const std::string ext = file_extension(path);
+    if (const FileFormat* format = format_for_extension(ext)) return open_preview(path, *format, box);
+    return open_preview_by_content(path, unrecognised_extension(ext), box);
 }
 
 Thumbnail load_thumbnail_by_extension(const std::string& path, Size box) {
-    return open_preview(path, format_named_by_extension(path), box).thumbnail;
+    return open_preview_by_extension(path, box).thumbnail;
 }
 
 }  // namespace graphics

@@ -13,7 +13,7 @@ namespace graphics {
 
 namespace {
 
-constexpr std::array<std::string_view, 1> kExtensions{"bmp"};
+constexpr std::array<std::string_view, 2> kExtensions{"bmp", "dib"};
 constexpr std::array<std::string_view, 1> kMediaTypes{"image/bmp"};
 
 // "BM", then (after the file's size, two reserved words and the pixels' offset) an info header

@@ -13,7 +13,7 @@ namespace graphics {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kExtensions{"heic", "heif", "avif"};
+constexpr std::array<std::string_view, 5> kExtensions{"heic", "heif", "hif", "avif", "avifs"};
 constexpr std::array<std::string_view, 3> kMediaTypes{"image/heic", "image/heif", "image/avif"};
 
 // An ISO media file whose ftyp box names a HEIF or AVIF brand, as its major brand or among the

@@ -13,7 +13,7 @@ namespace graphics {
 
 namespace {
 
-constexpr std::array<std::string_view, 2> kExtensions{"jpg", "jpeg"};
+constexpr std::array<std::string_view, 4> kExtensions{"jpg", "jpeg", "jpe", "jfif"};
 constexpr std::array<std::string_view, 1> kMediaTypes{"image/jpeg"};
 
 // Start of image, then the first marker.

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-// What Zarvo reads from a PNG's ancillary chunks itself, rather than through libpng: the colour
+// What is read from a PNG's ancillary chunks here, rather than through libpng: the colour
 // profile (iCCP; or cHRM and gAMA) and the Exif orientation's block (eXIf, or the text chunk
 // ImageMagick writes).
 namespace graphics::png {
