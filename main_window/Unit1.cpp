@@ -112,7 +112,7 @@ void TForm1::connect_handlers() {
     start_rules->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     start_rules->addAction(ui.StartCentred1);
     start_rules->addAction(ui.StartOnSubject1);
-    connect(ui.StartOnSubject1, &QAction::toggled, this, [this](bool on) { browser_.find_subjects(on); });
+    connect(ui.StartOnSubject1, &QAction::toggled, this, [this](bool checked) { browser_.find_subjects(checked); });
     on(ui.About1, &TForm1::About1Click);
     connect(ui.BitBtn1, &QPushButton::clicked, this, [this] { run_guarded(&TForm1::BitBtn1Click); });
     forms::connect_guarded(
@@ -505,7 +505,7 @@ void TForm1::Shape1MouseMove(int X, int Y) {
 // A move from the keyboard is a drag of the frame by that many view pixels: the drag's own
 // handlers run, so the clamping, the status bar and the wallpaper are the drag's.
 void TForm1::drag_frame_by(QPoint distance) {
-    if (!WorkspaceState.FrameShown || WorkspaceState.MouseIsDown || waiting_for_decode_) return;
+    if (!WorkspaceState.FrameShown || WorkspaceState.MouseIsDown || browser_.waiting()) return;
     Shape1MouseDown(Qt::NoButton, 0, 0);
     try {
         Shape1MouseMove(distance.x(), distance.y());
