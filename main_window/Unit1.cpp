@@ -289,6 +289,7 @@ void TForm1::show_decoded(SetBrowser::Decoded decoded) {
     }
     Image_Crop_And_Paste();
     browser_.showing_current();
+    describe_for_reader();  // the photo on screen now belongs to its place: its name for a reader
 }
 
 // Puts the zoom bar and the crop frame where a frame says, as the user would have left them.
