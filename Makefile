@@ -50,7 +50,7 @@ test-sanitize: deps
 
 # The tests of the set and of the worker thread that decodes photos, under ThreadSanitizer (Qt's
 # own libraries are not instrumented: tests/tsan_suppressions.txt says what is left out and why).
-TSAN_TESTS = picture_set_test photo_decoder_test set_test save_set_test
+TSAN_TESTS = picture_set_test photo_decoder_test set_test save_set_test subject_test
 test-tsan: deps
 	cmake -S . -B build-tsan -DZARVO_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-tsan -j $(JOBS) --target $(TSAN_TESTS)

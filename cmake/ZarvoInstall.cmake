@@ -37,6 +37,11 @@ add_custom_target(zarvo_installed_data ALL
           ${ZARVO_GENERATED}/zarvo.1.gz ${ZARVO_GENERATED}/changelog.gz)
 
 install(TARGETS Zarvo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The face detector module, loaded on first use from the program's own place:
+# <prefix>/bin/../lib/zarvo/modules (subject/face_finder.cpp). A folder below lib/zarvo: a shared
+# object whose folder's parent is /usr/lib makes CPack call ldconfig, which a private module
+# does not want (lintian: maintscript-calls-ldconfig).
+install(TARGETS zarvo_faces LIBRARY DESTINATION lib/zarvo/modules)
 # Found from the program's own place: <prefix>/bin/../share/zarvo.
 install(FILES art/t5.bmp art/t5_ro.bmp art/Treo650.bmp DESTINATION ${ZARVO_SHARE_SUBDIR})
 install(FILES art/zarvo_icon_32.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps RENAME zarvo.png)
@@ -83,6 +88,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt loads its window-system plugin at run time, so the binary's libraries do not name it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# Qt loads its window-system plugin at run time, so the binary's libraries do not name it; the
+# face detector reads its cascade from opencv-data (its OpenCV libraries are read from the module).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, opencv-data")
 include(CPack)

@@ -3,6 +3,7 @@
 #include "main_window/Unit1.h"
 
 #include <QAbstractEventDispatcher>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -28,6 +29,7 @@
 #include "platform/forms/report.h"
 #include "platform/graphics/core/file_io.h"
 #include "platform/graphics/core/pixel_ops.h"
+#include "subject/face_finder.h"
 
 #include "about_window/Unit2.h"
 
@@ -104,6 +106,13 @@ void TForm1::connect_handlers() {
     on(ui.N3202401, &TForm1::N3202401Click);
     on(ui.SmoothScaling1, &TForm1::SmoothScaling1Click);
     on(ui.CustomSize1, &TForm1::CustomSize1Click);
+    on(ui.FrameSubject1, &TForm1::FrameSubject1Click);
+    // The start rules: the corner (neither checked), centred, or on the subject.
+    auto* start_rules = new QActionGroup(this);
+    start_rules->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    start_rules->addAction(ui.StartCentred1);
+    start_rules->addAction(ui.StartOnSubject1);
+    connect(ui.StartOnSubject1, &QAction::toggled, this, [this](bool checked) { browser_.find_subjects(checked); });
     on(ui.About1, &TForm1::About1Click);
     connect(ui.BitBtn1, &QPushButton::clicked, this, [this] { run_guarded(&TForm1::BitBtn1Click); });
     forms::connect_guarded(
@@ -258,6 +267,7 @@ void TForm1::show_decoded(SetBrowser::Decoded decoded) {
     const int width = decoded.picture.width();
     const int height = decoded.picture.height();
     ui.Image3->set_picture(std::move(decoded.picture), std::move(decoded.colour));
+    shown_subject_ = std::move(decoded.subject);
     WorkspaceState.PictureLoaded = true;
     WorkspaceState.PictureHeight = height;
     WorkspaceState.PictureWidth = width;
@@ -268,6 +278,9 @@ void TForm1::show_decoded(SetBrowser::Decoded decoded) {
         browser_.set().kept_frame(index, picture_set::target_of(device_targets::current_profile()));
     if (kept) {
         show_frame(*kept);
+    } else if (start_rule() == picture_set::StartRule::Subject) {
+        show_on_subject(picture_set::start_frame({width, height}, device_targets::current_profile(),
+                                                 picture_set::StartRule::Subject, shown_subject_.get()));
     } else if (start_rule() == picture_set::StartRule::Centred) {
         show_frame(picture_set::start_frame({width, height}, device_targets::current_profile(),
                                             picture_set::StartRule::Centred));
@@ -303,7 +316,31 @@ std::optional<Frame> TForm1::live_frame() const {
 }
 
 picture_set::StartRule TForm1::start_rule() const {
+    if (ui.StartOnSubject1->isChecked()) return picture_set::StartRule::Subject;
     return ui.StartCentred1->isChecked() ? picture_set::StartRule::Centred : picture_set::StartRule::Corner;
+}
+
+// A frame placed on the subject shows as a drag would leave it: the status bar gives its crop's
+// corner (the caller renders).
+void TForm1::show_on_subject(const Frame& frame) {
+    show_frame(frame);
+    const QPoint corner = crop_corner();
+    Update_Status_Bar_Info(corner.x(), corner.y());
+}
+
+// Device > Frame Subject: the frame goes onto the photo's subject at the size it has. The
+// subject was found with the decode when Start on Subject was checked; else it is found now.
+void TForm1::FrameSubject1Click() {
+    if (!WorkspaceState.PictureLoaded || !WorkspaceState.FrameShown) return;
+    const graphics::Size size{WorkspaceState.PictureWidth, WorkspaceState.PictureHeight};
+    if (!shown_subject_) {
+        const BusyCursor busy;
+        shown_subject_ = std::make_shared<const subject::Subject>(
+            subject::find_subject(ui.Image3->picture(), subject::detector_faces()));
+    }
+    show_on_subject(picture_set::subject_frame(size, device_targets::current_profile(), *shown_subject_,
+                                               ui.ScrollBar1->Position()));
+    Image_Crop_And_Paste();
 }
 
 // The caption and the set's commands follow the set at once, not only at the next idle update:
@@ -337,6 +374,11 @@ std::vector<set_saving::PhotoToSave> TForm1::photos_to_save() {
         photos.push_back({photo.path, photo.filter_index, [frame, profile, rule](graphics::Size picture) {
                               return picture_set::crop_for(frame, picture, profile, rule);
                           }});
+        if (!frame && rule == picture_set::StartRule::Subject) {
+            photos.back().crop_on_subject = [profile](graphics::Size picture, const subject::Subject& found) {
+                return picture_set::crop_for(std::nullopt, picture, profile, picture_set::StartRule::Subject, &found);
+            };
+        }
     }
     return photos;
 }

@@ -16,6 +16,7 @@
 #include "main_window/set_saving.h"
 #include "platform/forms/picture_dialog.h"
 #include "platform/graphics/core/bitmap.h"
+#include "subject/subject.h"
 #include "ui_Unit1.h"
 
 // The one record of state the main window's handlers share.
@@ -76,6 +77,7 @@ public:
     void N3202401Click();
     void SmoothScaling1Click();
     void CustomSize1Click();
+    void FrameSubject1Click();
     void Exit1Click();
 
     // Helpers of the handlers.
@@ -150,6 +152,7 @@ private:
     void keep_shown_frame();
     [[nodiscard]] std::optional<picture_set::Frame> live_frame() const;
     [[nodiscard]] picture_set::StartRule start_rule() const;
+    void show_on_subject(const picture_set::Frame& frame);
     // The set's commands and the caption, whenever the set or the place in it changes.
     void update_set_state();
 
@@ -160,6 +163,7 @@ private:
 
     // The set, the photo on screen and the decodes; refuses new requests while one is waited for.
     SetBrowser browser_;
+    std::shared_ptr<const subject::Subject> shown_subject_;  // the shown photo's subject, once found
 };
 
 extern TForm1* Form1;

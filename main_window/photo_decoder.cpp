@@ -6,11 +6,14 @@
 #include <atomic>
 
 #include "main_window/picture_files.h"
+#include "subject/face_finder.h"
 
 struct PhotoDecoder::Job {
     Key key;
     std::string path;
     int filter_index = 3;
+    // Set before the job is queued, read by the worker only.
+    bool find_subject = false;
     // Cleared by the window when it no longer wants the photo: the worker then skips the decode,
     // or throws the pixels away as soon as it has them.
     std::atomic<bool> wanted{true};
@@ -56,6 +59,10 @@ void PhotoDecoder::run(Job& job) {
     try {
         picture_files::OpenedPicture opened = picture_files::open_picture_file(job.path, job.filter_index);
         job.result.colour = graphics::ColourTransform::to_srgb(opened.icc_profile);
+        if (job.find_subject && job.wanted) {
+            job.result.subject = std::make_shared<const subject::Subject>(
+                subject::find_subject(opened.picture, subject::detector_faces()));
+        }
         job.result.picture = std::move(opened.picture);
     } catch (...) {
         job.result.failure = std::current_exception();
@@ -64,12 +71,21 @@ void PhotoDecoder::run(Job& job) {
     if (!job.wanted) job.result = Decoded{};
 }
 
-void PhotoDecoder::request(const Key& key, const std::string& path, int filter_index) {
-    if (find(key)) return;
+void PhotoDecoder::request(const Key& key, const std::string& path, int filter_index, bool find_subject) {
+    if (const std::shared_ptr<Job> asked = find(key)) {
+        // Asked for without its subject, and the subject is wanted now: it is decoded again
+        // with it, and the first request is forgotten.
+        if (!find_subject || asked->find_subject) return;
+        asked->wanted = false;
+        std::erase(jobs_, asked);
+        const std::lock_guard lock(mutex_);
+        std::erase(queue_, asked);
+    }
     auto job = std::make_shared<Job>();
     job->key = key;
     job->path = path;
     job->filter_index = filter_index;
+    job->find_subject = find_subject;
     jobs_.push_back(job);
     {
         const std::lock_guard lock(mutex_);

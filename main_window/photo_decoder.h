@@ -16,6 +16,7 @@
 
 #include "platform/graphics/colour/colour_profile.h"
 #include "platform/graphics/core/bitmap.h"
+#include "subject/subject.h"
 
 // Decodes photos on a worker thread while the window goes on painting. One decode runs at a
 // time, so at most the photo on screen and one more are ever held in memory. The worker touches
@@ -34,11 +35,13 @@ public:
         friend bool operator==(const Key&, const Key&) = default;
     };
 
-    // A finished decode: the upright pixels with their conversion to sRGB (null: sRGB already),
-    // or the failure Open would report for the file.
+    // A finished decode: the upright pixels with their conversion to sRGB (null: sRGB already)
+    // and, when it was asked for, the photo's subject; or the failure Open would report for the
+    // file.
     struct Decoded {
         graphics::Bitmap picture;
         std::shared_ptr<const graphics::ColourTransform> colour;
+        std::shared_ptr<const subject::Subject> subject;  // null: not asked for
         std::exception_ptr failure;
     };
 
@@ -49,8 +52,10 @@ public:
     PhotoDecoder& operator=(const PhotoDecoder&) = delete;
 
     // Starts decoding the photo unless it is already asked for (decoding, waiting its turn or
-    // finished).
-    void request(const Key& key, const std::string& path, int filter_index);
+    // finished). With `find_subject` the worker also finds the photo's subject, on a reduced copy
+    // it makes right after the decode (the face detector is loaded there on first use); a photo
+    // asked for again with it, after a request without, has it found too.
+    void request(const Key& key, const std::string& path, int filter_index, bool find_subject = false);
 
     // Forgets every decode but the one for `key` (none: forgets all). Finished pixels are freed
     // at once; a decode under way throws its pixels away when it ends, before the next starts.

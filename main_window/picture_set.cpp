@@ -3,6 +3,9 @@
 #include "main_window/picture_set.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
 
 #include "main_window/picture_files.h"
 
@@ -25,7 +28,17 @@ namespace {
 
 }  // namespace
 
-Frame start_frame(graphics::Size picture, const DeviceProfile& profile, StartRule rule) {
+Frame start_frame(graphics::Size picture, const DeviceProfile& profile, StartRule rule,
+                  const subject::Subject* subject) {
+    if (rule == StartRule::Subject) {
+        const int steps = zoom_max_for(picture, profile);
+        if (subject != nullptr) return subject_frame(picture, profile, *subject, steps);
+        Frame middle{0, 0, steps};
+        const FrameGeometry corner = lay_frame(middle, picture, profile);
+        middle.left = (corner.view.width - corner.frame_width) / 2;
+        middle.top = (corner.view.height - corner.frame_height) / 2;
+        return middle;
+    }
     Frame frame{0, 0, device_profiles::restart_steps(zoom_max_for(picture, profile))};
     if (rule == StartRule::Centred) {
         const FrameGeometry corner = lay_frame(frame, picture, profile);
@@ -33,6 +46,50 @@ Frame start_frame(graphics::Size picture, const DeviceProfile& profile, StartRul
         frame.top = (corner.view.height - corner.frame_height) / 2;
     }
     return frame;
+}
+
+namespace {
+
+// How far a laid crop is from the wanted one: a face held and not wholly inside, or a face that
+// fits and is cut, outweighs any distance.
+[[nodiscard]] std::int64_t miss(const graphics::SourceRect& crop, const subject::Box& wanted,
+                                const std::vector<subject::Box>& held, const std::vector<subject::Box>& faces) {
+    const subject::Box laid{crop.left, crop.top, crop.width, crop.height};
+    constexpr std::int64_t kFaceMissed = std::int64_t{1} << 40;
+    std::int64_t total = std::abs(laid.left - wanted.left) + std::abs(laid.top - wanted.top);
+    for (const subject::Box& face : held) {
+        if (!subject::holds(laid, face)) total += kFaceMissed;
+    }
+    for (const subject::Box& face : faces) {
+        if (face.width <= laid.width && face.height <= laid.height && subject::cuts(laid, face)) total += kFaceMissed;
+    }
+    return total;
+}
+
+}  // namespace
+
+Frame subject_frame(graphics::Size picture, const DeviceProfile& profile, const subject::Subject& subject, int steps) {
+    const FrameGeometry corner = lay_frame({0, 0, steps}, picture, profile);
+    const graphics::Size crop{corner.crop.width, corner.crop.height};
+    const subject::Box wanted = subject::place_frame(subject, picture, crop);
+    const std::vector<subject::Box> held = subject::faces_held(subject, picture, crop);
+    // The view's pixels are coarser than the photo's: try the offsets around the wanted place.
+    const double scale = corner.view.scale;
+    const int left = static_cast<int>(wanted.left / scale);
+    const int top = static_cast<int>(wanted.top / scale);
+    Frame best{left, top, steps};
+    std::int64_t best_miss = std::numeric_limits<std::int64_t>::max();
+    for (int dy = -1; dy <= 2; ++dy) {
+        for (int dx = -1; dx <= 2; ++dx) {
+            const Frame frame{std::max(0, left + dx), std::max(0, top + dy), steps};
+            const std::int64_t m = miss(lay_frame(frame, picture, profile).crop, wanted, held, subject.faces);
+            if (m < best_miss) {
+                best_miss = m;
+                best = frame;
+            }
+        }
+    }
+    return best;
 }
 
 FrameGeometry lay_frame(const Frame& frame, graphics::Size picture, const DeviceProfile& profile) {
@@ -54,8 +111,8 @@ FrameGeometry lay_frame(const Frame& frame, graphics::Size picture, const Device
 }
 
 graphics::SourceRect crop_for(const std::optional<Frame>& kept, graphics::Size picture, const DeviceProfile& profile,
-                              StartRule rule) {
-    return lay_frame(kept ? *kept : start_frame(picture, profile, rule), picture, profile).crop;
+                              StartRule rule, const subject::Subject* subject) {
+    return lay_frame(kept ? *kept : start_frame(picture, profile, rule, subject), picture, profile).crop;
 }
 
 std::string caption(const std::string& file_name, std::size_t index, std::size_t count) {

@@ -15,6 +15,7 @@
 #include "main_window/workspace_geometry.h"
 #include "platform/graphics/core/pixel_ops.h"
 #include "platform/graphics/core/thumbnail.h"
+#include "subject/subject.h"
 
 // A set of photos opened together: their names in order, the one in front, and the frame each
 // photo keeps for each target. Names and small records only, never pixels, so a set of a
@@ -56,9 +57,10 @@ struct Frame {
 };
 
 // Where a photo seen for the first time starts: at the view's corner, as File > Open starts a
-// photo, or centred in the view (Device > Start Centred). Either way at ten zoom steps, or the
-// most the photo allows.
-enum class StartRule { Corner, Centred };
+// photo, or centred in the view (Device > Start Centred), either way at ten zoom steps or the
+// most the photo allows; or on the photo's subject with the largest frame the zoom bar allows
+// (Device > Start on Subject).
+enum class StartRule { Corner, Centred, Subject };
 
 // A frame laid on a picture: the view it is fitted into and the frame (Panel2 client pixels), the
 // zoom steps, and the crop it marks (picture pixels).
@@ -72,8 +74,15 @@ struct FrameGeometry {
     graphics::SourceRect crop;
 };
 
-// The frame a photo of this size starts with at the target.
-[[nodiscard]] Frame start_frame(graphics::Size picture, const device_profiles::DeviceProfile& profile, StartRule rule);
+// The frame a photo of this size starts with at the target. The Subject rule places it on
+// `subject` (none: centred).
+[[nodiscard]] Frame start_frame(graphics::Size picture, const device_profiles::DeviceProfile& profile, StartRule rule,
+                                const subject::Subject* subject = nullptr);
+
+// A frame of `steps` zoom steps placed on the photo's subject: of the places the view's pixels
+// allow, the one nearest where subject::place_frame puts the crop that cuts no face it holds.
+[[nodiscard]] Frame subject_frame(graphics::Size picture, const device_profiles::DeviceProfile& profile,
+                                  const subject::Subject& subject, int steps);
 
 // The frame laid on a picture of this size at the target: its steps held to what the picture
 // allows and its place inside the view, as the zoom bar and a drag would hold them.
@@ -82,7 +91,8 @@ struct FrameGeometry {
 
 // The crop a photo of this size is rendered from: its kept frame, or its start frame.
 [[nodiscard]] graphics::SourceRect crop_for(const std::optional<Frame>& kept, graphics::Size picture,
-                                            const device_profiles::DeviceProfile& profile, StartRule rule);
+                                            const device_profiles::DeviceProfile& profile, StartRule rule,
+                                            const subject::Subject* subject = nullptr);
 
 // The window's caption: "Zarvo" alone with a single photo, else the photo's name and its place,
 // "Zarvo - beach.jpg (3 of 40)". `index` counts from 0.

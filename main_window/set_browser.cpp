@@ -10,7 +10,7 @@ std::optional<SetBrowser::Decoded> SetBrowser::open(std::vector<picture_set::Pho
     if (photos.empty() || waiting_ || closing_) return std::nullopt;
     const PhotoDecoder::Key first{++last_number_, 0};
     decoder_.keep_only(&first);  // the read-ahead goes before the new photo is decoded
-    decoder_.request(first, photos.front().path, photos.front().filter_index);
+    decoder_.request(first, photos.front().path, photos.front().filter_index, find_subjects_);
     if (!wait_for(first)) return std::nullopt;
     Decoded decoded = decoder_.take(first);
     if (decoded.failure) {
@@ -37,7 +37,7 @@ std::optional<SetBrowser::Decoded> SetBrowser::decode_current() {
     const PhotoDecoder::Key key = key_of(index);
     decoder_.keep_only(&key);  // a photo read ahead for another place goes before this one is decoded
     const picture_set::Photo& photo = set_.photo(index);
-    decoder_.request(key, photo.path, photo.filter_index);
+    decoder_.request(key, photo.path, photo.filter_index, find_subjects_);
     if (!wait_for(key)) return std::nullopt;
     Decoded decoded = decoder_.take(key);
     if (decoded.failure) {
@@ -75,5 +75,5 @@ void SetBrowser::read_ahead() {
     const PhotoDecoder::Key key = key_of(*ahead);
     decoder_.keep_only(&key);
     const picture_set::Photo& photo = set_.photo(*ahead);
-    decoder_.request(key, photo.path, photo.filter_index);
+    decoder_.request(key, photo.path, photo.filter_index, find_subjects_);
 }

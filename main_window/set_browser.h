@@ -26,6 +26,10 @@ public:
     // A photo is being read ahead (or waited for).
     [[nodiscard]] bool reading_ahead() const { return decoder_.busy(); }
 
+    // Whether each photo's subject is found with its decode (Device > Start on Subject), from the
+    // next request on.
+    void find_subjects(bool on) { find_subjects_ = on; }
+
     // The window is closing: a wait under way gives up, and none starts.
     void close() { closing_ = true; }
 
@@ -66,5 +70,6 @@ private:
     std::optional<std::size_t> shown_;  // the photo of the set on screen
     bool waiting_ = false;
     bool closing_ = false;
+    bool find_subjects_ = false;
     PhotoDecoder decoder_;
 };

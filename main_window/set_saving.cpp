@@ -35,6 +35,7 @@
 #include "platform/graphics/colour/colour_profile.h"
 #include "platform/graphics/core/errors.h"
 #include "platform/graphics/core/file_io.h"
+#include "subject/face_finder.h"
 
 namespace set_saving {
 
@@ -531,10 +532,13 @@ std::vector<std::uint8_t> wallpaper_file_bytes(const PhotoToSave& photo, const S
     graphics::Bitmap wallpaper;
     {
         const picture_files::OpenedPicture opened = picture_files::open_picture_file(photo.path, photo.filter_index);
-        picture_files::render_wallpaper(wallpaper, opened.picture,
-                                        photo.crop_for({opened.picture.width(), opened.picture.height()}),
-                                        target.output_width, target.output_height, target.smooth,
-                                        graphics::ColourTransform::to_srgb(opened.icc_profile));
+        const graphics::Size size{opened.picture.width(), opened.picture.height()};
+        const graphics::SourceRect crop =
+            photo.crop_on_subject
+                ? photo.crop_on_subject(size, subject::find_subject(opened.picture, subject::detector_faces()))
+                : photo.crop_for(size);
+        picture_files::render_wallpaper(wallpaper, opened.picture, crop, target.output_width, target.output_height,
+                                        target.smooth, graphics::ColourTransform::to_srgb(opened.icc_profile));
     }  // the photo's pixels go before the encoding
     return output_type(type).encode(wallpaper);
 }

@@ -10,6 +10,7 @@
 #include "main_window/picture_files.h"
 #include "platform/graphics/core/pixel_ops.h"
 #include "platform/graphics/core/thumbnail.h"
+#include "subject/subject.h"
 
 class QWidget;
 
@@ -26,6 +27,9 @@ struct PhotoToSave {
     // The crop in picture pixels for the upright picture's size: the photo's own frame, or the
     // one it would start with when it has never been shown. Pure and safe to call from any thread.
     std::function<graphics::SourceRect(graphics::Size picture)> crop_for;
+    // Set instead for a photo that starts on its subject (Device > Start on Subject, never
+    // framed): the worker finds the subject of the decoded photo and asks this for the crop.
+    std::function<graphics::SourceRect(graphics::Size picture, const subject::Subject& found)> crop_on_subject = {};
 };
 
 // What every photo is saved as: the current target's size and rendering.

@@ -13,6 +13,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick tesseract-ocr fonts-dejavu-core
   python3 python3-pil
+  # Faces: OpenCV's object detection with the cascades of opencv-data, loaded on first use. The
+  # split development packages, not libopencv-dev. The subject test set's photos come from
+  # scikit-image's data files; vipsthumbnail is the crop the subject finder is measured against.
+  libopencv-objdetect-dev libopencv-core-dev opencv-data
+  python3-skimage libvips-tools
   # The accessibility checks: a session bus with the accessibility bus on it, and the tree read
   # as a screen reader reads it.
   dbus at-spi2-core python3-pyatspi

@@ -17,7 +17,7 @@ mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
 echo "clang-format: ${#sources[@]} files clean"
 
-mapfile -t units < <(git ls-files 'app/*.cpp' 'about_window/*.cpp' 'builtin_pictures/*.cpp' 'main_window/*.cpp' \
+mapfile -t units < <(git ls-files 'app/*.cpp' 'about_window/*.cpp' 'builtin_pictures/*.cpp' 'main_window/*.cpp' 'subject/*.cpp' \
                                   'platform/*.cpp' 'tools/*.cpp')
 # Findings go to standard output; clang-tidy's counts of suppressed warnings in system headers
 # go to standard error and are dropped. xargs fails when any run found something.

@@ -30,6 +30,7 @@ def expected_files(prefix):
     """Every file installed under prefix (a path starting with /), each as a path from the root."""
     files = [
         f"{prefix}/bin/zarvo",
+        f"{prefix}/lib/zarvo/modules/zarvo_faces.so",
         f"{prefix}/share/applications/{APP_ID}.desktop",
         f"{prefix}/share/metainfo/{APP_ID}.metainfo.xml",
         f"{prefix}/share/man/man1/zarvo.1.gz",

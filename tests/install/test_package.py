@@ -19,7 +19,8 @@ from harness import check  # noqa: E402
 from installed_files import check_installed_files  # noqa: E402
 
 # Packages the dependencies must name (the first three and libjpeg from the binary itself).
-NEEDED = ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libjpeg62-turbo", "libc6", "libstdc++6", "qt6-qpa-plugins")
+NEEDED = ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libjpeg62-turbo", "libc6", "libstdc++6", "qt6-qpa-plugins",
+          "libopencv-objdetect406", "libopencv-core406", "opencv-data")
 
 
 def command(*args, cwd=None):

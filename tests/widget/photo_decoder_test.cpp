@@ -171,3 +171,28 @@ TEST(PhotoDecoderLifetime, GoingAwayWhileADecodeRunsEndsCleanly) {
 }
 
 }  // namespace
+
+// The subject is found on the worker, with the face detector loaded there on first use; a photo
+// asked for again with its subject, after a request without, is decoded again with it.
+TEST_F(PhotoDecoderTest, FindsTheSubjectOnTheWorkerWhenAsked) {
+    const std::string path = std::string(ZARVO_SUBJECT_FIXTURES) + "/group_four.jpg";
+    const PhotoDecoder::Key plain{1, 0};
+    decoder.request(plain, path, 1);
+    decoder.request(plain, path, 1, true);
+    const PhotoDecoder::Key other{1, 1};
+    decoder.request(other, std::string(ZARVO_SUBJECT_FIXTURES) + "/face_left.jpg", 1, true);
+    wait_finished(plain);
+    wait_finished(other);
+    const PhotoDecoder::Decoded group = decoder.take(plain);
+    ASSERT_TRUE(group.subject);
+    EXPECT_EQ(group.subject->faces.size(), 4U);
+    EXPECT_FALSE(group.subject->interest.weights.empty());
+    const PhotoDecoder::Decoded single = decoder.take(other);
+    ASSERT_TRUE(single.subject);
+    EXPECT_EQ(single.subject->faces.size(), 1U);
+
+    const PhotoDecoder::Key without{2, 0};
+    decoder.request(without, path, 1);
+    wait_finished(without);
+    EXPECT_FALSE(decoder.take(without).subject);
+}

@@ -109,7 +109,8 @@ TEST_F(SetTest, MenusPlaceTheNewItemsWithTheirAccessKeysAndKeys) {
     EXPECT_EQ(form->ui.NextPhoto1->shortcut(), QKeySequence(Qt::Key_Space));
     EXPECT_EQ(form->ui.PreviousPhoto1->shortcut(), QKeySequence(Qt::Key_Backspace));
     EXPECT_TRUE(form->ui.StartCentred1->isCheckable());
-    EXPECT_EQ(form->ui.Device1->actions().back(), form->ui.StartCentred1);
+    const QList<QAction*> device = form->ui.Device1->actions();
+    EXPECT_EQ(device[device.size() - 3], form->ui.StartCentred1);  // then Start on Subject, Frame Subject
     EXPECT_EQ(form->ui.StartCentred1->text(), "St&art Centred");
 }
 

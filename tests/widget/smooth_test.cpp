@@ -67,14 +67,14 @@ protected:
     }
 };
 
-// Start Centred, the other check item, follows it at the end of the menu.
+// Start Centred, Start on Subject and Frame Subject follow it at the end of the menu.
 TEST_F(SmoothTest, ItemFollowsASeparatorAtTheDeviceMenusEndUnchecked) {
     const QList<QAction*> actions = form->ui.Device1->actions();
-    ASSERT_GE(actions.size(), 5);
-    EXPECT_TRUE(actions[actions.size() - 3]->isSeparator());
-    QAction* item = actions[actions.size() - 2];
+    ASSERT_GE(actions.size(), 7);
+    EXPECT_TRUE(actions[actions.size() - 5]->isSeparator());
+    QAction* item = actions[actions.size() - 4];
     EXPECT_EQ(item, form->ui.SmoothScaling1);
-    EXPECT_EQ(actions.back(), form->ui.StartCentred1);
+    EXPECT_EQ(actions[actions.size() - 3], form->ui.StartCentred1);
     EXPECT_EQ(item->text(), "&Smooth scaling");
     EXPECT_TRUE(item->isCheckable());
     EXPECT_FALSE(item->isChecked());

@@ -1,0 +1,216 @@
+// SPDX-FileCopyrightText: 2026 Zarvo developers <developers@zarvo.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// What finding a photo's subject costs: the subject of a 24 MP photo beyond its decode; File >
+// Open of a 24 MP JPEG with Start on Subject against without (process CPU, both threads); Next
+// Photo to a photo read ahead with its subject; start-up, with the detector left unloaded; and the
+// memory above idle while a photo is taken, with and without the subject.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "main_window/Unit1.h"
+#include "main_window/picture_files.h"
+#include "subject/face_finder.h"
+#include "subject/subject.h"
+
+namespace {
+
+constexpr int kWidth24 = 6000;
+constexpr int kHeight24 = 4000;
+
+QString photo_file(const char* tag) {
+    const std::string path = "/tmp/zarvo_bench_subject_6000x4000_" + std::string(tag) + ".jpg";
+    if (!std::filesystem::exists(path))
+        bench::write_photo_jpeg(path, kWidth24, kHeight24, std::uint32_t(tag[0]) * 7919u);
+    return QString::fromStdString(path);
+}
+
+std::unique_ptr<TForm1> make_window(bool on_subject) {
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QStringLiteral(ZARVO_ART_DIR));
+    auto form = std::make_unique<TForm1>();
+    QDir::setCurrent(previous);
+    form->show();
+    if (on_subject) form->ui.StartOnSubject1->trigger();
+    return form;
+}
+
+void wait_read_ahead(TForm1& form) {
+    while (form.reading_ahead()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The decode a photo's subject is found after, and the finding alone (the detector loaded).
+void BM_Decode24MP(benchmark::State& state) {
+    const std::string path = photo_file("a").toStdString();
+    for (auto _ : state) benchmark::DoNotOptimize(picture_files::open_picture_file(path, 1).picture.width());
+}
+
+void BM_FindSubject24MP(benchmark::State& state) {
+    const graphics::Bitmap picture = picture_files::open_picture_file(photo_file("a").toStdString(), 1).picture;
+    benchmark::DoNotOptimize(subject::find_subject(picture, subject::detector_faces()).faces.size());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(subject::find_subject(picture, subject::detector_faces()).faces.size());
+    }
+}
+
+// The synthetic 24 MP photo has no face to find, and a cascade rejects its texture early: the
+// labelled photos (reduced copies of 480 pixels or less, most with faces) show what a face search
+// costs on real pictures. Time per photo.
+void BM_FindSubject_LabelledPhotos(benchmark::State& state) {
+    std::vector<graphics::Bitmap> photos;
+    for (const auto& entry : std::filesystem::directory_iterator(ZARVO_SUBJECT_FIXTURES)) {
+        if (entry.path().extension() == ".jpg") {
+            photos.push_back(picture_files::open_picture_file(entry.path().string(), 1).picture);
+        }
+    }
+    benchmark::DoNotOptimize(subject::find_subject(photos.front(), subject::detector_faces()).faces.size());
+    for (auto _ : state) {
+        for (const graphics::Bitmap& photo : photos) {
+            benchmark::DoNotOptimize(subject::find_subject(photo, subject::detector_faces()).faces.size());
+        }
+    }
+    state.counters["photos"] = double(photos.size());
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(photos.size()));
+}
+
+// File > Open of a 24 MP JPEG: decode on the worker, fit, frame, render; process CPU counts the
+// worker's share.
+void open_photos(benchmark::State& state, bool on_subject) {
+    auto form = make_window(on_subject);
+    const QString names[] = {photo_file("a"), photo_file("b")};
+    form->open_files({names[1]});  // the detector loaded before the timing starts
+    int turn = 0;
+    for (auto _ : state) {
+        form->open_files({names[turn++ % 2]});
+        form->repaint();
+    }
+}
+void BM_Open24MP_Corner(benchmark::State& state) { open_photos(state, false); }
+void BM_Open24MP_OnSubject(benchmark::State& state) { open_photos(state, true); }
+
+// Next Photo to a 24 MP photo read ahead with its subject.
+void BM_NextPhoto_ReadAheadOnSubject24MP(benchmark::State& state) {
+    auto form = make_window(true);
+    QStringList names;
+    for (int i = 0; i < 20; ++i) names << photo_file(i % 2 == 0 ? "a" : "b");
+    form->open_files(names);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!form->photo_set().can_go_next()) form->open_files(names);
+        wait_read_ahead(*form);
+        state.ResumeTiming();
+        form->NextPhoto1Click();
+        form->repaint();
+    }
+}
+
+BENCHMARK(BM_Decode24MP)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FindSubject24MP)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FindSubject_LabelledPhotos)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Open24MP_Corner)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Open24MP_OnSubject)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_NextPhoto_ReadAheadOnSubject24MP)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Whether a library whose path holds `part` is mapped into this process.
+bool mapped(const char* part) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Start-up in a fresh process: the window built and shown; Start on Subject is built in, and
+// neither the detector module nor OpenCV is loaded.
+int measure_startup() {
+    QElapsedTimer clock;
+    clock.start();
+    auto form = make_window(false);
+    QCoreApplication::processEvents();
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    std::printf("start-up: window built and shown in %.1f ms; detector module loaded: %s; OpenCV mapped: %s\n", ms,
+                subject::detector_loaded() ? "yes" : "no", mapped("libopencv") ? "yes" : "no");
+    return 0;
+}
+
+// Peak memory above the idle window while a 24 MP photo is opened, in a fresh process: the first
+// photo (the detector loaded with it) and the second.
+int measure_memory(bool on_subject) {
+    auto form = make_window(on_subject);
+    QCoreApplication::processEvents();
+    const long idle = bench::resident_kb();
+    form->open_files({photo_file("a")});
+    const long first = bench::high_water_kb() - idle;
+    form->open_files({photo_file("b")});
+    const long second = bench::high_water_kb() - idle;
+    const double pixel_kb = double(kWidth24) * kHeight24 * 3 / 1024.0;
+    std::printf(
+        "memory above idle, %s: first photo %ld KB (%.3f of its pixel bytes), after a second %ld KB "
+        "(%.3f)\n",
+        on_subject ? "Start on Subject" : "corner start", first, double(first) / pixel_kb, second,
+        double(second) / pixel_kb);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "--startup") == 0) return measure_startup();
+    if (argc == 2 && std::strcmp(argv[1], "--memory-corner") == 0) return measure_memory(false);
+    if (argc == 2 && std::strcmp(argv[1], "--memory-subject") == 0) return measure_memory(true);
+
+    bench::RecordingReporter reporter;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto median = [&reporter](const char* name) {
+        const auto found = reporter.median.find(name);
+        return found == reporter.median.end() ? bench::RecordingReporter::Times{} : found->second;
+    };
+    std::printf("subject of a 24 MP photo: %.1f ms CPU beyond a decode of %.1f ms CPU (target <= 15)\n",
+                median("BM_FindSubject24MP").cpu, median("BM_Decode24MP").cpu);
+    std::printf(
+        "File > Open of a 24 MP JPEG: %.1f ms CPU with Start on Subject, %.1f without; ratio %.3f (target <= "
+        "1.10)\n",
+        median("BM_Open24MP_OnSubject").cpu, median("BM_Open24MP_Corner").cpu,
+        median("BM_Open24MP_OnSubject").cpu / median("BM_Open24MP_Corner").cpu);
+    std::printf("Next Photo to a 24 MP photo read ahead with its subject: %.1f ms (target <= 30)\n",
+                median("BM_NextPhoto_ReadAheadOnSubject24MP").real);
+    for (int i = 0; i < 3; ++i) bench::run_fresh_process({"--startup"});
+    bench::run_fresh_process({"--memory-corner"});
+    bench::run_fresh_process({"--memory-subject"});
+    benchmark::Shutdown();
+    return 0;
+}
