@@ -779,6 +779,21 @@ class Session:
         self.focus(self.main_window)
         self.check_no_report()
 
+    def save_set(self, folder, file_names):
+        """File > Save Set into folder, the dialog answered from the keyboard, then waits for each
+        file named and for the progress to close (files are renamed into place once complete)."""
+        self.focus(self.main_window)
+        self.menu("alt+f", "a")
+        self.focus(self.wait_window("^Save Set$"))
+        self.key("ctrl+a")
+        self.type_text(folder)
+        self.key("Return")
+        paths = [os.path.join(folder, name) for name in file_names]
+        for path in paths:
+            wait_until(lambda path=path: os.path.exists(path), WAIT, f"{os.path.basename(path)} to be written")
+        wait_until(lambda: not self.find_windows("^Save Set$"), WAIT, "the Save Set progress to close")
+        return paths
+
     def wait_report(self, timeout=WAIT, expected=None):
         """Waits for a message box of the program; returns it and the text read from it once the
         text holds `expected`, or any text when None."""

@@ -72,20 +72,8 @@ def moves_through_the_set(binary, art):
 def saves_the_set(s):
     folder = s.path("wallpapers")
     os.mkdir(folder)
-    s.focus(s.main_window)
-    s.menu("alt+f", "a")
-    dialog = s.wait_window("^Save Set$")
-    s.focus(dialog)
-    s.key("ctrl+a")
-    s.type_text(folder)
-    s.key("Return")
-    for name, rgb in PHOTOS:
-        path = os.path.join(folder, name.replace(".jpg", "_480x480.jpg"))
-        harness.wait_until(lambda: os.path.exists(path), harness.WAIT, f"{os.path.basename(path)} to be written")
-    # The files are renamed into place only once complete; wait for the progress to close.
-    harness.wait_until(lambda: not s.find_windows("^Save Set$"), harness.WAIT, "the Save Set progress to close")
-    for name, rgb in PHOTOS:
-        path = os.path.join(folder, name.replace(".jpg", "_480x480.jpg"))
+    paths = s.save_set(folder, [name.replace(".jpg", "_480x480.jpg") for name, _ in PHOTOS])
+    for path, (_, rgb) in zip(paths, PHOTOS):
         check(harness.picture_size(path) == (480, 480), f"{path} is {harness.picture_size(path)}")
         seen = harness.decode_picture(path).pixel(240, 240)
         check(harness.colour_distance(seen, rgb) <= 24, f"{path} holds {seen}, expected {rgb}")

@@ -95,18 +95,7 @@ def frames_each_face(binary, art):
 def saves_the_set(s):
     folder = s.path("wallpapers")
     os.mkdir(folder)
-    s.focus(s.main_window)
-    s.menu("alt+f", "a")
-    dialog = s.wait_window("^Save Set$")
-    s.focus(dialog)
-    s.key("ctrl+a")
-    s.type_text(folder)
-    s.key("Return")
-    saved = [os.path.join(folder, name.replace(".jpg", "_480x480.jpg")) for name in PHOTOS]
-    for path in saved:
-        harness.wait_until(lambda path=path: os.path.exists(path), harness.WAIT, f"{os.path.basename(path)} to be written")
-    harness.wait_until(lambda: not s.find_windows("^Save Set$"), harness.WAIT, "the Save Set progress to close")
-    for path in saved:
+    for path in s.save_set(folder, [name.replace(".jpg", "_480x480.jpg") for name in PHOTOS]):
         wallpaper = harness.decode_picture(path)
         check((wallpaper.width, wallpaper.height) == (480, 480), f"{path} is {wallpaper.width}x{wallpaper.height}")
         share = skin_share(wallpaper, 0, 0, 480, 480)
