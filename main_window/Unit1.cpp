@@ -193,7 +193,7 @@ void TForm1::Open1Click() {
 
 void TForm1::open_files(const QStringList& file_names) {
     std::vector<std::string> paths;
-    for (const QString& name : file_names) paths.push_back(native_path(name));
+    for (const QString& name : file_names) paths.push_back(window_helpers::native_path(name));
     open_set(picture_set::photos_named(paths));
 }
 
@@ -214,7 +214,7 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 // Open with one photo is a set of one, which ends any set before it.
 void TForm1::open_picture(const QString& file_name, int filter_index) {
-    open_set({picture_set::Photo{native_path(file_name), filter_index}});
+    open_set({picture_set::Photo{window_helpers::native_path(file_name), filter_index}});
 }
 
 // ---- A set of photos -------------------------------------------------------------------------
@@ -225,7 +225,7 @@ void TForm1::OpenSet1Click() {
     if (!confirmed) return;
     std::vector<picture_set::Photo> photos;
     for (const QString& name : OpenSetDialog1.FileNames) {
-        photos.push_back({native_path(name), OpenSetDialog1.FilterIndex});
+        photos.push_back({window_helpers::native_path(name), OpenSetDialog1.FilterIndex});
     }
     open_set(std::move(photos));
 }
@@ -233,7 +233,7 @@ void TForm1::OpenSet1Click() {
 // The new set takes over only once its first photo is decoded: a photo that fails leaves the
 // set, its frames and the photo on screen as they were, and gives Open's report.
 void TForm1::open_set(std::vector<picture_set::Photo> photos) {
-    const BusyCursor busy;
+    const window_helpers::BusyCursor busy;
     std::optional<SetBrowser::Decoded> first = browser_.open(std::move(photos));
     if (!first) return;
     update_set_state();
@@ -256,7 +256,7 @@ void TForm1::move_in_set(bool forward) {
 // the decode it keeps painting; a failure is reported as Open reports it and the photo shown
 // before stays.
 void TForm1::show_current_photo() {
-    const BusyCursor busy;
+    const window_helpers::BusyCursor busy;
     InitShowArea();
     std::optional<SetBrowser::Decoded> decoded = browser_.decode_current();
     if (decoded) show_decoded(std::move(*decoded));
@@ -334,7 +334,7 @@ void TForm1::FrameSubject1Click() {
     if (!WorkspaceState.PictureLoaded || !WorkspaceState.FrameShown) return;
     const graphics::Size size{WorkspaceState.PictureWidth, WorkspaceState.PictureHeight};
     if (!shown_subject_) {
-        const BusyCursor busy;
+        const window_helpers::BusyCursor busy;
         shown_subject_ = std::make_shared<const subject::Subject>(
             subject::find_subject(ui.Image3->picture(), subject::detector_faces()));
     }
@@ -636,7 +636,7 @@ void TForm1::Save1Click() {
     const bool confirmed = SavePictureDialog1.Execute();
     take_keyboard();
     if (!confirmed) return;
-    const BusyCursor busy;
+    const window_helpers::BusyCursor busy;
     const int filter_index = SavePictureDialog1.FilterIndex;
     const picture_files::SaveChoice choice = picture_files::save_choice(filter_index);
     if (choice.type == nullptr) return;
@@ -644,7 +644,8 @@ void TForm1::Save1Click() {
     SavePictureDialog1.FileName = CheckExtnedFileName(SavePictureDialog1.FileName, filter_index);
     if (full_render_due_) Image_Crop_And_Paste();
     const graphics::Bitmap& wallpaper = ui.Image2->picture();
-    graphics::write_file_atomically(native_path(SavePictureDialog1.FileName), choice.type->encode(wallpaper));
+    graphics::write_file_atomically(window_helpers::native_path(SavePictureDialog1.FileName),
+                                    choice.type->encode(wallpaper));
 }
 
 void TForm1::UpdateActions() { ui.Save1->setEnabled(!ui.Image2->picture().empty()); }

@@ -33,11 +33,11 @@ DeviceProfile CustomProfile = device_profiles::custom_profile(1080, 2400);
 // (<prefix>/bin/.. -> <prefix>/share/zarvo, wherever the tree was put). When neither has it,
 // the bare name, so that the report names the picture.
 [[nodiscard]] std::string device_picture_path(const QString& name) {
-    if (QFileInfo::exists(name)) return native_path(name);
+    if (QFileInfo::exists(name)) return window_helpers::native_path(name);
     const QString installed =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/zarvo/") + name);
-    if (QFileInfo::exists(installed)) return native_path(QDir::cleanPath(installed));
-    return native_path(name);
+    if (QFileInfo::exists(installed)) return window_helpers::native_path(QDir::cleanPath(installed));
+    return window_helpers::native_path(name);
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ void TForm1::CustomSize1Click() {
     const bool confirmed = CustomSizeDialog1.Execute();
     take_keyboard();
     if (!confirmed) return;
-    const BusyCursor busy;
+    const window_helpers::BusyCursor busy;
     select_custom(CustomSizeDialog1.Width, CustomSizeDialog1.Height);
 }
 

@@ -7,7 +7,9 @@
 #include <QString>
 #include <string>
 
-// Small helpers the main window's files share.
+// Small helpers the main window's files share (in a namespace of their own: a test's fixture
+// may well be called BusyCursor too).
+namespace window_helpers {
 
 // The wait cursor while it lives: from the moment a dialog closes until the handler returns,
 // on every path. Unwinding restores it before the standard report is shown.
@@ -21,3 +23,5 @@ public:
 
 // File names go to the C library in the system's file name encoding.
 [[nodiscard]] inline std::string native_path(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+}  // namespace window_helpers
