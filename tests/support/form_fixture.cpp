@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/form_fixture.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 
 #include "platform/graphics/core/file_io.h"
 #include "platform/graphics/formats/bmp/bmp_writer.h"
@@ -42,6 +45,24 @@ void FormTest::cancel_next() { answers_.push_back(std::nullopt); }
 void FormTest::open(const QString& file_name, int filter_index) {
     answer(file_name, filter_index);
     forms::guarded([this] { form->Open1Click(); });
+}
+
+bool FormTest::drag_and_drop(const QMimeData& data) {
+    const QPoint middle = form->rect().center();
+    QDragEnterEvent enter(middle, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(form.get(), &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(middle, enter.dropAction(), &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(form.get(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    QCoreApplication::processEvents();
+    return true;
+}
+
+bool FormTest::drop_urls(const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    return drag_and_drop(data);
 }
 
 graphics::Bitmap FormTest::patterned(int width, int height) {

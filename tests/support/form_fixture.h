@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QList>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+class QMimeData;
 
 #include "main_window/Unit1.h"
 #include "platform/forms/picture_dialog.h"
@@ -31,6 +35,11 @@ protected:
 
     // Opens a picture file through the open dialog, as File > Open would.
     void open(const QString& file_name, int filter_index);
+
+    // Drags `data` onto the window; true when its cursor takes it. A taken drag is dropped and the
+    // program's work after the drop (the files open once it is over) is let run.
+    bool drag_and_drop(const QMimeData& data);
+    bool drop_urls(const QList<QUrl>& urls);
 
     // Writes the bytes to a file in the test's folder and gives its full path.
     QString write_file(const QString& name, const QByteArray& bytes);

@@ -3,8 +3,6 @@
 // Files dropped onto the main window from a file manager open as File > Open would; anything
 // else is refused at the drag cursor and leaves the workspace alone.
 #include <QCoreApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
@@ -16,22 +14,7 @@
 
 namespace {
 
-class DropTest : public FormTest {
-protected:
-    // Drags `data` onto the window; true when its cursor takes it. A taken drag is dropped and
-    // the program's work after the drop is let run.
-    bool drag_and_drop(const QMimeData& data) {
-        const QPoint middle = form->rect().center();
-        QDragEnterEvent enter(middle, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(form.get(), &enter);
-        if (!enter.isAccepted()) return false;
-        QDropEvent drop(middle, enter.dropAction(), &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(form.get(), &drop);
-        EXPECT_TRUE(drop.isAccepted());
-        QCoreApplication::processEvents();
-        return true;
-    }
-};
+using DropTest = FormTest;
 
 // What the drag carries: URLs (a leading "/" is a file in the test's folder) or plain text.
 struct DropCase {
@@ -89,10 +72,7 @@ TEST_F(DropTest, DroppedPhotoIsPaintedInTheWallpaperPreview) {
     }
     const QString path = folder.filePath("orange.bmp");
     graphics::write_file_atomically(path.toStdString(), graphics::encode_bmp(orange));
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-
-    ASSERT_TRUE(drag_and_drop(data));
+    ASSERT_TRUE(drop_urls({QUrl::fromLocalFile(path)}));
     ASSERT_TRUE(reports.empty()) << reports.front();
     const QImage preview = form->ui.Image2->grab().toImage();
     EXPECT_EQ(QColor(preview.pixel(preview.width() / 2, preview.height() / 2)), QColor(220, 160, 40));
@@ -112,10 +92,7 @@ class DropFailure : public DropTest, public testing::WithParamInterface<DropFail
 TEST_P(DropFailure, ReportsAndKeepsGoing) {
     const DropFailureCase& c = GetParam();
     const QString path = c.content ? write_file(c.file, c.content) : folder.filePath(c.file);
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-
-    EXPECT_TRUE(drag_and_drop(data));
+    EXPECT_TRUE(drop_urls({QUrl::fromLocalFile(path)}));
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], QString::fromUtf8(c.message).replace("%s", path).toStdString());
     EXPECT_FALSE(WorkspaceState.PictureLoaded);

@@ -4,9 +4,6 @@
 // names; moved through with the menu and the keys; each photo's frame kept and shown again
 // (read back with grab()); the crops Save Set is given; photos decoded on the worker thread.
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -308,15 +305,7 @@ TEST_F(SetTest, SpaceAndBackspaceMoveWhateverHasTheFocus) {
 TEST_F(SetTest, SeveralDroppedFilesOpenAsASetInTheirOrder) {
     const QString b = write_bmp("b.bmp", 800, 600);
     const QString a = write_bmp("a.bmp", 640, 480);
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(b), QUrl("https://example.org/x.jpg"), QUrl::fromLocalFile(a)});
-    const QPoint middle = form->rect().center();
-    QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(form.get(), &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(form.get(), &drop);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(drop_urls({QUrl::fromLocalFile(b), QUrl("https://example.org/x.jpg"), QUrl::fromLocalFile(a)}));
     ASSERT_EQ(form->photo_set().size(), 2u);
     EXPECT_EQ(form->photo_set().photo(0).path, b.toStdString());
     EXPECT_EQ(form->photo_set().photo(1).path, a.toStdString());
@@ -386,18 +375,7 @@ protected:
         switch (GetParam().by) {
             case OpenedBy::Open: open(corrupt, 4); break;
             case OpenedBy::OpenSet: open_set({corrupt, write_bmp("e.bmp", 500, 400)}); break;
-            case OpenedBy::Drop: {
-                QMimeData data;
-                data.setUrls({QUrl::fromLocalFile(corrupt)});
-                const QPoint middle = form->rect().center();
-                QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, {});
-                QCoreApplication::sendEvent(form.get(), &enter);
-                ASSERT_TRUE(enter.isAccepted());
-                QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, {});
-                QCoreApplication::sendEvent(form.get(), &drop);
-                QCoreApplication::processEvents();  // the files open once the drop is over
-                break;
-            }
+            case OpenedBy::Drop: ASSERT_TRUE(drop_urls({QUrl::fromLocalFile(corrupt)})); break;
             case OpenedBy::CommandLine:
                 emit form->files_to_open({corrupt});
                 QCoreApplication::processEvents();
