@@ -5,6 +5,7 @@
 // for a face (subject/face_finder.cpp): OpenCV's libraries then cost nothing at start-up. It
 // offers one C function, so nothing of OpenCV crosses into the program.
 #include <opencv2/core.hpp>
+#include <opencv2/core/ocl.hpp>
 #include <opencv2/objdetect.hpp>
 
 #include <algorithm>
@@ -27,8 +28,11 @@ Detector& detector(const char* cascade_path) {
     static Detector instance;
     static std::once_flag once;
     std::call_once(once, [cascade_path] {
-        // Our caller's thread does the work: no pool of OpenCV's own beside our workers.
+        // Our caller's thread does the work: no pool of OpenCV's own beside our workers. And no
+        // OpenCL: a small grey copy gains nothing from a GPU, and probing the drivers can cost more
+        // time and memory than the search.
         cv::setNumThreads(0);
+        cv::ocl::setUseOpenCL(false);
         instance.loaded = instance.frontal.load(cascade_path);
     });
     return instance;
