@@ -84,10 +84,11 @@ inline void run_fresh_process(const std::vector<std::string>& arguments) {
     waitpid(child, &status, 0);
 }
 
-// Writes a photo-like picture of width x height as a quality-90 JPEG at `path`, row by row, the
-// grain seeded with `seed`; through a ".part" file, so a run stopped half way leaves no torn photo
-// for the next run to take.
-inline void write_photo_jpeg(const std::string& path, int width, int height, std::uint32_t seed) {
+// Writes a width x height quality-90 JPEG at `path`, each row's RGB bytes filled by
+// `fill_row(row, y)`; through a ".part" file, so a run stopped half way leaves no torn photo for
+// the next run to take.
+template <typename FillRow>
+void write_jpeg(const std::string& path, int width, int height, FillRow fill_row) {
     const std::string part = path + ".part";
     std::FILE* file = std::fopen(part.c_str(), "wb");
     if (file == nullptr) std::abort();
@@ -104,9 +105,8 @@ inline void write_photo_jpeg(const std::string& path, int width, int height, std
     jpeg_set_quality(&info, 90, TRUE);
     jpeg_start_compress(&info, TRUE);
     std::vector<JSAMPLE> row(std::size_t(width) * 3);
-    std::uint32_t noise = seed;
     while (info.next_scanline < info.image_height) {
-        photo_row(row.data(), int(info.next_scanline), width, height, noise);
+        fill_row(row.data(), int(info.next_scanline));
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
@@ -114,6 +114,12 @@ inline void write_photo_jpeg(const std::string& path, int width, int height, std
     jpeg_destroy_compress(&info);
     std::fclose(file);
     std::filesystem::rename(part, path);
+}
+
+// Writes a photo-like picture of width x height, the grain seeded with `seed`.
+inline void write_photo_jpeg(const std::string& path, int width, int height, std::uint32_t seed) {
+    std::uint32_t noise = seed;
+    write_jpeg(path, width, height, [&](JSAMPLE* row, int y) { photo_row(row, y, width, height, noise); });
 }
 
 }  // namespace bench
