@@ -11,7 +11,7 @@ packages=(
   libpng-dev libwebp-dev webp libtiff-dev libheif-dev libheif-examples liblcms2-dev
   libjxl-dev libjxl-tools
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick tesseract-ocr fonts-dejavu-core
+  xvfb xauth xdotool x11-utils imagemagick tesseract-ocr fonts-dejavu-core
   python3 python3-pil
   # Faces: OpenCV's object detection with the cascades of opencv-data, loaded on first use. The
   # split development packages, not libopencv-dev. The subject test set's photos come from
