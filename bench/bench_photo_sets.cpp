@@ -8,7 +8,6 @@
 #include <jpeglib.h>
 #include <malloc.h>
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/bench_window.h"
 #include "main_window/Unit1.h"
 
 namespace {
@@ -47,18 +47,8 @@ QStringList set_names(int count) {
     return names;
 }
 
-std::unique_ptr<TForm1> make_window() {
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(QStringLiteral(ZARVO_ART_DIR));
-    auto form = std::make_unique<TForm1>();
-    QDir::setCurrent(previous);
-    form->show();
-    return form;
-}
-
-void wait_read_ahead(TForm1& form) {
-    while (form.reading_ahead()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
+using bench::make_window;
+using bench::wait_read_ahead;
 
 // Next Photo to a 24 MP JPEG whose decode has had time to finish ahead: the photo is fitted,
 // framed, rendered and the window repainted.

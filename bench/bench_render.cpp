@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/bench_window.h"
 #include "main_window/Unit1.h"
 #include "platform/forms/image_control.h"
 #include "platform/forms/picture_dialog.h"
@@ -179,11 +180,7 @@ public:
         const QString path = QDir(folder_).filePath("photo.bmp");
         graphics::write_file_atomically(path.toStdString(), graphics::encode_bmp(photo()));
 
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(QStringLiteral(ZARVO_ART_DIR));
-        form_ = std::make_unique<TForm1>();
-        QDir::setCurrent(previous);
-        form_->show();
+        form_ = bench::make_window();
         forms::PictureDialog::set_script([&](const forms::PictureDialog&) {
             return std::optional<forms::PictureDialog::Answer>({path, 3});
         });

@@ -6,7 +6,6 @@
 // `--against <another build's bench_startup>`, that build's window takes its turn in each round
 // too: the way to time a change to start-up side by side with the build before it.
 #include <QApplication>
-#include <QDir>
 #include <QWidget>
 
 #include <sys/resource.h>
@@ -18,10 +17,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "main_window/Unit1.h"
+#include "bench/bench_window.h"
 
 namespace {
 
@@ -31,12 +31,11 @@ constexpr int kRounds = 21;
 // start counts.
 [[noreturn]] void start_and_leave(int argc, char** argv, bool zarvo) {
     QApplication application(argc, argv);
+    std::unique_ptr<QWidget> window;
     if (zarvo) {
-        QDir::setCurrent(QStringLiteral(ZARVO_ART_DIR));
-        auto* form = new TForm1;
-        form->show();
+        window = bench::make_window();
     } else {
-        auto* window = new QWidget;
+        window = std::make_unique<QWidget>();
         window->resize(640, 480);
         window->show();
     }

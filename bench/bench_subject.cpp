@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/bench_window.h"
 #include "main_window/Unit1.h"
 #include "main_window/picture_files.h"
 #include "subject/face_finder.h"
@@ -58,17 +58,9 @@ QString faces_photo_file() {
 }
 
 std::unique_ptr<TForm1> make_window(bool on_subject) {
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(QStringLiteral(ZARVO_ART_DIR));
-    auto form = std::make_unique<TForm1>();
-    QDir::setCurrent(previous);
-    form->show();
+    auto form = bench::make_window();
     if (on_subject) form->ui.StartOnSubject1->trigger();
     return form;
-}
-
-void wait_read_ahead(TForm1& form) {
-    while (form.reading_ahead()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // The decode a photo's subject is found after, and the finding alone (the detector loaded).
@@ -145,7 +137,7 @@ void BM_NextPhoto_ReadAheadOnSubject24MP(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         if (!form->photo_set().can_go_next()) form->open_files(names);
-        wait_read_ahead(*form);
+        bench::wait_read_ahead(*form);
         state.ResumeTiming();
         form->NextPhoto1Click();
         form->repaint();
